@@ -1,0 +1,96 @@
+#include "core/ui/message_window.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "core/text.h"
+
+namespace tago {
+
+QString DisplayText(const std::string& text) {
+    std::string t = ReplaceAll(text, "\r\n", "\n");
+    t = ReplaceAll(t, "\r", "\n");
+    return ToQString(t);
+}
+
+MessageWindow::MessageWindow(const OperatorMessage& message, QWidget* parent) : QDialog(parent) {
+    setModal(true);
+    setWindowTitle(ToQString(message.title));
+    setWindowFlags(windowFlags() & ~Qt::WindowCloseButtonHint & ~Qt::WindowContextHelpButtonHint);
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    setMinimumSize(426, 232);
+
+    QStyle::StandardPixmap icon = QStyle::SP_MessageBoxWarning;
+    switch (message.kind) {
+        case MessageKind::Information: icon = QStyle::SP_MessageBoxInformation; break;
+        case MessageKind::Error: icon = QStyle::SP_MessageBoxCritical; break;
+        case MessageKind::Confirmation: icon = QStyle::SP_MessageBoxQuestion; break;
+        case MessageKind::Warning: break;
+    }
+    auto* iconLabel = new QLabel(this);
+    iconLabel->setPixmap(style()->standardIcon(icon).pixmap(48, 48));
+    iconLabel->setAlignment(Qt::AlignTop);
+
+    textLabel_ = new QLabel(DisplayText(message.text), this);
+    textLabel_->setObjectName("lblPesan");
+    textLabel_->setTextFormat(Qt::PlainText);
+    textLabel_->setWordWrap(true);
+    codeLabel_ = new QLabel(ToQString(message.codeLabel), this);
+    codeLabel_->setObjectName("lblKode");
+
+    yesButton_ = new QPushButton("&Ya", this);
+    noButton_ = new QPushButton("&Tidak", this);
+    okButton_ = new QPushButton("&OK", this);
+    yesButton_->setToolTip("klik jika Yakin (YA) dengan pesan yang ditampilkan");
+    noButton_->setToolTip("klik jika Tidak Yakin (Tidak) dengan pesan yang ditampilkan");
+    okButton_->setToolTip("klik menutup pesan yang ditampilkan");
+    const bool confirm = message.kind == MessageKind::Confirmation;
+    yesButton_->setVisible(confirm);
+    noButton_->setVisible(confirm);
+    okButton_->setVisible(!confirm);
+    (confirm ? yesButton_ : okButton_)->setDefault(true);
+    connect(yesButton_, &QPushButton::clicked, this, [this] { Finish(kResultYes); });
+    connect(noButton_, &QPushButton::clicked, this, [this] { Finish(kResultNo); });
+    connect(okButton_, &QPushButton::clicked, this, [this] { Finish(kResultOk); });
+
+    auto* body = new QHBoxLayout;
+    body->addWidget(iconLabel);
+    body->addWidget(textLabel_, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(codeLabel_);
+    buttons->addStretch(1);
+    buttons->addWidget(yesButton_);
+    buttons->addWidget(noButton_);
+    buttons->addWidget(okButton_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(body, 1);
+    layout->addLayout(buttons);
+}
+
+void MessageWindow::Finish(int result) {
+    result_ = result;
+    done(result);
+}
+
+void MessageWindow::closeEvent(QCloseEvent* event) {
+    if (result_ < 0)
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}
+
+void MessageWindow::reject() {
+    if (result_ >= 0) QDialog::reject();
+}
+
+int WidgetOperatorUi::Present(const OperatorMessage& message) {
+    MessageWindow window(message);
+    window.exec();
+    return window.Result() < 0 ? kResultNo : window.Result();
+}
+
+}  // namespace tago

@@ -1,0 +1,31 @@
+// Test stand-in for the operator: records every message and answers confirmations from a queue.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "core/operator_messages.h"
+
+namespace tago::test {
+
+class ScriptedOperator : public OperatorUi {
+public:
+    // The next confirmation gets this answer (kResultYes or kResultNo).
+    void QueueAnswer(int result) { answers_.push_back(result); }
+
+    int Present(const OperatorMessage& message) override;
+
+    const std::vector<OperatorMessage>& Messages() const { return messages_; }
+    const OperatorMessage& Last() const { return messages_.back(); }
+    // Confirmations that found the queue empty (they were answered "&Tidak").
+    int UnansweredConfirmations() const { return unanswered_; }
+    void Clear() { messages_.clear(); }
+
+private:
+    std::deque<int> answers_;
+    std::vector<OperatorMessage> messages_;
+    int unanswered_ = 0;
+};
+
+}  // namespace tago::test

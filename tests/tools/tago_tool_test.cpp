@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "core/activity_log.h"
+#include "core/config_store.h"
+#include "support/fixed_clock.h"
+#include "support/fixtures.h"
+
+namespace tago {
+namespace {
+
+struct ToolRun {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+class TagoToolTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    std::string Path(const std::string& name) const { return dir.path().toStdString() + "/" + name; }
+
+    ToolRun Tool(const QStringList& args) const {
+        QProcess p;
+        p.setWorkingDirectory(dir.path());
+        QStringList all{"--site", QString::fromStdString(test::SourcePath("sim/data/site.ini"))};
+        p.start(TAGO_TOOL_PATH, all + args);
+        p.waitForFinished(30000);
+        return {p.exitCode(), p.readAllStandardOutput().toStdString(),
+                p.readAllStandardError().toStdString()};
+    }
+};
+
+TEST_F(TagoToolTest, ConfigSetThenShowReadsWhatTheClientWrites) {
+    ToolRun r = Tool({"config", "set", "ID-PP=PP777", "CONFIG-PAPER=3"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    r = Tool({"config", "show"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "CA-ID=QAL\nID-PP=PP777\nCONFIG-LINK=\nCONFIG-TYPE-PP=\nCONFIG-PAPER=3\n"
+              "CONFIG-RECEIPT=\nCONFIG-TYPE-PRINTER=\nCONFIG-PRINTER=\nCONFIG-PDAM=\n"
+              "CONFIG-REFERRAL=\nCONFIG-MODE-REPORT=\nCONFIG-CETAK-PLN=\nCONFIG-CETAK-BPJS=\n"
+              "CONFIG-CETAK-MULTIBILL=\n");
+
+    // A file written by the client's own store reads the same way.
+    ClientConfig config;
+    config.CaId = "QAL";
+    config.IdPP = "PP1";
+    ConfigStore(Path("other.cfg"), test::DemoSite().ConfigPassPhrase()).SaveConfig(config);
+    r = Tool({"config", "show", QString::fromStdString(Path("other.cfg"))});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.out.find("ID-PP=PP1\n"), std::string::npos);
+}
+
+TEST_F(TagoToolTest, BadInputGivesAMessageAndExitOne) {
+    test::WriteFile(Path("bad.cfg"), "NOT-HEX-AT-ALL\r\n");
+    const QStringList cases[] = {
+        {"config", "show", "missing.cfg"},
+        {"config", "show", "bad.cfg"},
+        {"config", "set", "--file", "bad.cfg", "ID-PP=X"},
+        {"config", "set", "NO-SUCH-KEY=1"},
+        {"config", "set", "ID-PP"},
+        {"log", "read", "missing.log"},
+    };
+    for (const QStringList& args : cases) {
+        const ToolRun r = Tool(args);
+        EXPECT_EQ(r.exitCode, 1) << args.join(' ').toStdString();
+        EXPECT_NE(r.err.find("tago-tool: "), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(test::ReadFile(Path("bad.cfg")), "NOT-HEX-AT-ALL\r\n");
+}
+
+TEST_F(TagoToolTest, LogReadPrintsTheClientsActivityLogInClear) {
+    test::FixedClock clock(QDateTime(QDate(2024, 1, 5), QTime(9, 5, 3, 7)));
+    ActivityLog log(dir.path().toStdString(), clock, test::DemoSite().LogKey());
+    log.WriteActivityLog("payment id.512345678901 pc.100301");
+    clock.AdvanceMs(1000);
+    log.WriteActivityLog("");
+    const QString file = QString::fromStdString(log.ActivityLogPath());
+    ToolRun r = Tool({"log", "read", file});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "2024-01-05 09:05:03:007 payment id.512345678901 pc.100301\n"
+              "2024-01-05 09:05:04:007 \n");
+
+    // A log scrambled under another key does not read.
+    ActivityLog other(Path("x"), clock, "zyxwvutsrqponmlk");
+    other.WriteActivityLog("secret line");
+    r = Tool({"log", "read", QString::fromStdString(other.ActivityLogPath())});
+    EXPECT_EQ(r.exitCode, 1);
+}
+
+}  // namespace
+}  // namespace tago
