@@ -31,11 +31,11 @@ void TmmRupiahEdit::ShowAmount() {
 
 void TmmRupiahEdit::Reformat(const QString& text) {
     std::string digits = DigitsOnly(FromQString(text));
-    if (Trim(digits).empty()) digits = "0";
+    if (Trim(digits).empty()) digits.assign(1, '0');
     // More digits than an amount holds: keep the first fifteen (up to the trillions).
     if (digits.size() > 15) digits.resize(15);
     amount_ = static_cast<Money>(std::llround(DigitsToNumber(digits)));
-    const QString shown = ToQString(rupiah_ ? FormatRupiah(amount_) : std::to_string(amount_));
+    const QString shown = ToQString(rupiah_ ? FormatRupiah(amount_) : digits);
     if (shown != text) setText(shown);  // one more pass, which changes nothing
     setCursorPosition(static_cast<int>(this->text().size()));
 }
