@@ -13,7 +13,7 @@
 #include "core/site_profile.h"
 #include "core/text.h"
 #include "core/ui/message_window.h"
-#include "platform/printer_probe.h"
+#include "platform/platform.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -32,6 +32,7 @@ int main(int argc, char* argv[]) {
 
     const std::string folder = tago::ProgramFolderOf(QDir::currentPath().toStdString());
     tago::SystemClock clock;
+    tago::LinuxPlatform platform;
     tago::ActivityLog log(folder, clock, site->LogKey());
 
     tago::ClientConfig config;
@@ -43,12 +44,12 @@ int main(int argc, char* argv[]) {
             std::fprintf(stderr, "tago-client: %s\n", error.c_str());
             tago::ShowOperatorMessage(ui, "F19:E-TR", 100,
                                       "FILE SETTING apps.cfg TIDAK DAPAT DIBACA,\r"
-                                      "SILAHKAN HUBUNGI ADMINISTRATOR ANDA\r\r" + error);
+                                      "SILAHKAN HUBUNGI ADMINISTRATOR ANDA\r\r" +
+                                          error);
             return 1;
         }
-    } else if (!tago::ImportLegacyConfig(config, store,
-                                         tago::LooksLikeDotMatrix(tago::ProbeDefaultPrinter()),
-                                         ui, &error)) {
+    } else if (!tago::ImportLegacyConfig(config, store, tago::IsDotMatrixPrinter(platform), ui,
+                                         &error)) {
         std::fprintf(stderr, "tago-client: %s\n", error.c_str());
         return 1;
     }
@@ -57,8 +58,8 @@ int main(int argc, char* argv[]) {
     QMainWindow window;
     window.setWindowTitle("TAGO CLIENT");
     auto* label = new QLabel(
-        tago::ToQString("TAGO CLIENT " + tago::ProgramVersion() + "\n\nKODE MITRA : " +
-                        config.CaId + "\nKODE PP : " + config.IdPP +
+        tago::ToQString("TAGO CLIENT " + tago::ProgramVersion() +
+                        "\n\nKODE MITRA : " + config.CaId + "\nKODE PP : " + config.IdPP +
                         "\n\nThe login window is not built yet."),
         &window);
     label->setAlignment(Qt::AlignCenter);

@@ -54,7 +54,8 @@ std::optional<SiteProfile> SiteProfile::Parse(std::string_view text, std::string
         }
         const size_t eq = line.find('=');
         if (eq == std::string::npos || section.empty()) {
-            *error = "line " + std::to_string(lineNumber) + ": expected key = value inside a section";
+            *error =
+                "line " + std::to_string(lineNumber) + ": expected key = value inside a section";
             return std::nullopt;
         }
         const std::string key = Trim(line.substr(0, eq));

@@ -9,7 +9,7 @@
 namespace tago {
 
 class SiteProfile {
-public:
+  public:
     // Where the profile is read from: $TAGO_SITE when set, else "site.ini" in the working folder.
     static std::string DefaultPath();
 
@@ -28,7 +28,7 @@ public:
     // Key of the activity-log scrambler (16 distinct letters).
     const std::string& LogKey() const { return logKey_; }
 
-private:
+  private:
     std::map<std::string, std::string, std::less<>> values_;  // "section.key" -> value
     std::string partnerCode_;
     std::string configPassPhrase_;

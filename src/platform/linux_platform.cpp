@@ -16,9 +16,13 @@
 
 namespace tago {
 
-std::vector<BlockDeviceInfo> LinuxPlatform::BlockDevices() { return {}; }
+std::vector<BlockDeviceInfo> LinuxPlatform::BlockDevices() {
+    return {};
+}
 
-std::vector<std::string> LinuxPlatform::AdapterMacs() { return {}; }
+std::vector<std::string> LinuxPlatform::AdapterMacs() {
+    return {};
+}
 
 std::string LinuxPlatform::UserName() {
     if (const passwd* pw = getpwuid(geteuid()); pw != nullptr && pw->pw_name != nullptr)
@@ -47,7 +51,9 @@ void LinuxPlatform::RestartProgram() {
     std::_Exit(0);
 }
 
-void LinuxPlatform::ExitProgram(int code) { std::exit(code); }
+void LinuxPlatform::ExitProgram(int code) {
+    std::exit(code);
+}
 
 bool LinuxPlatform::SetLocalClock(const QDateTime& when) {
     timespec ts{};
