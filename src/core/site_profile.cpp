@@ -81,6 +81,17 @@ std::optional<SiteProfile> SiteProfile::Parse(std::string_view text, std::string
         *error = "[client] log_key must be at least 16 distinct letters or digits";
         return std::nullopt;
     }
+    profile.deviceKeySuffix_ = profile.Value("client", "device_key_suffix");
+    if (profile.deviceKeySuffix_.size() != 13) {
+        *error = "[client] device_key_suffix must hold 13 characters";
+        return std::nullopt;
+    }
+    const std::string clock = profile.Value("client", "set_machine_clock");
+    if (clock != "yes" && clock != "no") {
+        *error = "[client] set_machine_clock must be yes or no";
+        return std::nullopt;
+    }
+    profile.setsMachineClock_ = clock == "yes";
     return profile;
 }
 

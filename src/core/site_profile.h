@@ -27,12 +27,18 @@ class SiteProfile {
     const std::string& ConfigPassPhrase() const { return configPassPhrase_; }
     // Key of the activity-log scrambler (16 distinct letters).
     const std::string& LogKey() const { return logKey_; }
+    // Fixed 13-character suffix of the device key.
+    const std::string& DeviceKeySuffix() const { return deviceKeySuffix_; }
+    // Whether the client may set the machine's clock from the host's time.
+    bool SetsMachineClock() const { return setsMachineClock_; }
 
   private:
     std::map<std::string, std::string, std::less<>> values_;  // "section.key" -> value
     std::string partnerCode_;
     std::string configPassPhrase_;
     std::string logKey_;
+    std::string deviceKeySuffix_;
+    bool setsMachineClock_ = false;
 };
 
 }  // namespace tago
