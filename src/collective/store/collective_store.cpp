@@ -524,7 +524,7 @@ bool CollectiveStore::ReplaceTables(const std::vector<CollectorRecord>& collecto
     }
     KeepUnreadable(kCollectorTableName);
     KeepUnreadable(kMemberTableName);
-    const bool written = WriteTable(kCollectorTableName, CollectorFields(), collectorRows) &
+    const bool written = WriteTable(kCollectorTableName, CollectorFields(), collectorRows) &&
                          WriteTable(kMemberTableName, MemberFields(), memberRows);
     Log("collective tables loaded: collectors=" + std::to_string(collectorRows.size()) + "/" +
         std::to_string(collectors.size()) + " members=" + std::to_string(memberRows.size()) + "/" +
