@@ -29,6 +29,9 @@ bool LooksLikeDotMatrix(const DefaultPrinterInfo& info) {
     std::string model = info.makeAndModel;
     std::transform(model.begin(), model.end(), model.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    // Epson's inkjet driver language (ESC/P-R) names no dot-matrix printer.
+    if (model.find("ESC/P-R") != std::string::npos || model.find("ESCPR") != std::string::npos)
+        return false;
     static constexpr std::array<std::string_view, 9> kMarks = {
         "ESC/P",  "ESCP",     "DOT MATRIX", "DOT-MATRIX", "9-PIN",
         "24-PIN", "EPSON LX", "EPSON LQ",   "EPSON FX"};
