@@ -112,6 +112,7 @@ TEST_F(ReceiptPrinterTest, FolderSinkFromTheProfileTakesTheJob) {
     std::string error;
     const auto site = SiteProfile::Parse(
         "[client]\npartner_code = QAL\nconfig_pass_phrase = a b c\nlog_key = qwertyuiopasdfgh\n"
+        "device_key_suffix = ABCDEFGHIJKLM\nset_machine_clock = no\n"
         "[printer]\nraw_folder = printer-out\n"
         "[receipt]\ncheck_prefix = TG\ncheck_suffix = STRK\n",
         &error);
@@ -139,7 +140,8 @@ TEST(PrinterProfile, DemoProfileAndItsChecks) {
     EXPECT_EQ(demo->checkSuffix.size(), 4u);
 
     const std::string head =
-        "[client]\npartner_code = QAL\nconfig_pass_phrase = a b c\nlog_key = qwertyuiopasdfgh\n";
+        "[client]\npartner_code = QAL\nconfig_pass_phrase = a b c\nlog_key = qwertyuiopasdfgh\n"
+        "device_key_suffix = ABCDEFGHIJKLM\nset_machine_clock = no\n";
     const std::pair<const char*, const char*> bad[] = {
         {"[receipt]\ncheck_suffix = STRK\n", "check_prefix"},
         {"[receipt]\ncheck_prefix = tg\ncheck_suffix = STRK\n", "check_prefix"},
