@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -15,6 +15,7 @@
 #include "host/fake_platform.h"
 #include "host/iso8583.h"
 #include "host/signature.h"
+#include "host/ui/busy_window.h"
 #include "sim/demo_host.h"
 #include "support/fixed_clock.h"
 #include "support/fixtures.h"
@@ -307,6 +308,28 @@ TEST_F(ChannelTest, SelectEndpointKeepsOrDropsTheConnection) {
 
     channel_->SelectEndpoint("127.0.0.1:" + std::to_string(host_->ServicePort(4)) + ":soon");
     EXPECT_EQ(state_.ReadTimeoutMs, 60000);
+}
+
+TEST_F(ChannelTest, BusyWindowIsModalWhileTheHostWorks) {
+    TF_ProsesThread window;
+    HostChannel channel(profile_, settings_, state_, *signer_, ui_, *log_, &window);
+    bool modal = false;
+    bool inFlight = false;
+    // The in-process host answers from inside the channel's wait.
+    host_->Handlers().Add({"0800", "", "777", sim::Scope::Any},
+                          [&](const sim::DemoRequest&, sim::DemoReply& reply) {
+                              modal = QApplication::activeModalWidget() == &window;
+                              inFlight = channel.InFlight();
+                              reply.message.SetBit(39, "00");
+                          });
+    channel.SelectEndpoint(host_->EndpointOf(6));
+    TIsoAJN m;
+    m.SetBit(70, "777");
+    EXPECT_EQ(channel.SendAndReceive(m.Pack(11), true, false).substr(0, 6), "XX0810");
+    EXPECT_TRUE(modal);
+    EXPECT_TRUE(inFlight);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(channel.InFlight());
 }
 
 }  // namespace
