@@ -13,6 +13,7 @@ using Args = std::vector<std::string>;
 // Every command returns the process exit code: 0 done, 1 bad input, 2 bad usage.
 int ConfigCommand(const SiteProfile& site, const Args& args);
 int LogCommand(const SiteProfile& site, const Args& args);
+int IsoCommand(const SiteProfile& site, const Args& args);
 
 int Fail(const std::string& message);   // prints "tago-tool: message", returns 1
 int Usage(const std::string& message);  // prints the usage line, returns 2

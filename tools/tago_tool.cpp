@@ -25,6 +25,9 @@ void PrintHelp() {
         "  config show [FILE]                 the settings file in clear (default apps.cfg)\n"
         "  config set [--file FILE] KEY=VALUE...  change settings and save them\n"
         "  log read FILE                      an activity log in clear\n"
+        "  iso pack [--mti MTI | --kind N]    N=value lines in, the packed body out\n"
+        "  iso unpack                         a body line in, N=value lines out\n"
+        "  iso describe                       the same with element names, secrets masked\n"
         "The site profile is FILE of --site, else $TAGO_SITE, else ./site.ini.");
 }
 
@@ -49,6 +52,7 @@ int main(int argc, char* argv[]) {
     args.erase(args.begin());
     if (group == "config") return ConfigCommand(*site, args);
     if (group == "log") return LogCommand(*site, args);
+    if (group == "iso") return IsoCommand(*site, args);
     PrintHelp();
     return 2;
 }

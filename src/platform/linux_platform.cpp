@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
 
@@ -16,12 +18,67 @@
 
 namespace tago {
 
-std::vector<BlockDeviceInfo> LinuxPlatform::BlockDevices() {
+namespace {
+
+// First line of a sysfs attribute, blanks trimmed; empty when absent.
+std::string ReadAttribute(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readLine(256).trimmed().toStdString();
+}
+
+std::string FirstAttribute(const QString& folder, std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        std::string value = ReadAttribute(folder + "/" + name);
+        if (!value.empty()) return value;
+    }
     return {};
 }
 
+// Entries of a sysfs class folder in name order, so the ids come out the same every run.
+QStringList SortedEntries(const QString& folder) {
+    return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
+}
+
+}  // namespace
+
+std::vector<BlockDeviceInfo> LinuxPlatform::BlockDevices() {
+    std::vector<BlockDeviceInfo> out;
+    const QString root = "/sys/block";
+    for (const QString& name : SortedEntries(root)) {
+        const QString block = root + "/" + name;
+        // Loop, RAM, compressed-RAM and mapper devices live under devices/virtual.
+        if (QFileInfo(block).canonicalFilePath().contains("/devices/virtual/")) continue;
+        if (name.startsWith("loop") || name.startsWith("ram") || name.startsWith("zram")) continue;
+        const QString device = block + "/device";
+        if (!QFileInfo::exists(device)) continue;
+        BlockDeviceInfo info;
+        info.model = FirstAttribute(device, {"model"});
+        info.serial = FirstAttribute(device, {"serial"});
+        if (info.serial.empty()) info.serial = FirstAttribute(block, {"serial"});
+        info.revision = FirstAttribute(device, {"rev", "firmware_rev"});
+        out.push_back(std::move(info));
+    }
+    return out;
+}
+
 std::vector<std::string> LinuxPlatform::AdapterMacs() {
-    return {};
+    std::vector<std::string> out;
+    const QString root = "/sys/class/net";
+    for (const QString& name : SortedEntries(root)) {
+        const QString adapter = root + "/" + name;
+        if (!QFileInfo::exists(adapter + "/device")) continue;  // virtual interfaces have none
+        std::string mac = ReadAttribute(adapter + "/address");
+        if (mac.size() != 17) continue;
+        for (char& c : mac) {
+            if (c == ':')
+                c = '-';
+            else if (c >= 'a' && c <= 'f')
+                c = static_cast<char>(c - 'a' + 'A');
+        }
+        out.push_back(std::move(mac));
+    }
+    return out;
 }
 
 std::string LinuxPlatform::UserName() {

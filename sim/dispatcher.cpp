@@ -1,0 +1,58 @@
+#include "sim/dispatcher.h"
+
+#include "core/text.h"
+
+namespace tago::sim {
+
+std::optional<Fault> FaultByName(std::string_view name) {
+    if (name == "none") return Fault::None;
+    for (const MagicNumber& m : kMagicNumbers)
+        if (m.name == name) return m.fault;
+    return std::nullopt;
+}
+
+Fault FaultOfElement48(std::string_view value) {
+    for (const MagicNumber& m : kMagicNumbers) {
+        if (value.substr(0, m.number.size()) == m.number) return m.fault;
+        if (value.size() > 7 && value.substr(7, m.number.size()) == m.number) return m.fault;
+    }
+    return Fault::None;
+}
+
+void Dispatcher::Add(Route route, Handler handler) {
+    routes_.emplace_back(std::move(route), std::move(handler));
+}
+
+const Handler* Dispatcher::Find(const TIsoAJN& request, bool administrative) const {
+    const std::string mti = request.GetBit(0);
+    const std::string code = Trim(request.GetBit(3));
+    const std::string code70 = Trim(request.GetBit(70));
+    const Handler* best = nullptr;
+    int bestScore = -1;
+    for (const auto& [route, handler] : routes_) {
+        int score = 0;
+        if (!route.mti.empty()) {
+            if (route.mti != mti) continue;
+            ++score;
+        }
+        if (!route.processingCode.empty()) {
+            if (route.processingCode != code) continue;
+            ++score;
+        }
+        if (!route.code70.empty()) {
+            if (route.code70 != code70) continue;
+            ++score;
+        }
+        if (route.scope != Scope::Any) {
+            if ((route.scope == Scope::Administrative) != administrative) continue;
+            ++score;
+        }
+        if (score >= bestScore) {
+            bestScore = score;
+            best = &handler;
+        }
+    }
+    return best;
+}
+
+}  // namespace tago::sim

@@ -1,0 +1,49 @@
+// Routes a request to its handler by MTI, processing code (3) and network code (70). Later
+// features add handlers; the core stays as it is.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/iso8583.h"
+#include "sim/faults.h"
+
+namespace tago::sim {
+
+enum class Scope { Any, Product, Administrative };
+
+struct DemoRequest {
+    const TIsoAJN& message;
+    int entry;            // service-list entry of the listener (0: the administrative one)
+    bool administrative;  // came in on the alternative endpoint
+    bool signatureValid;  // element 55 matched (true when absent and not required)
+};
+
+struct DemoReply {
+    TIsoAJN message;  // starts as the request's elements without 55, 56 and 61
+    std::string mti;  // starts as the request's MTI + 10
+    Fault fault = Fault::None;
+};
+
+using Handler = std::function<void(const DemoRequest&, DemoReply&)>;
+
+struct Route {
+    std::string mti;             // empty: any
+    std::string processingCode;  // empty: any
+    std::string code70;          // empty: any
+    Scope scope = Scope::Any;
+};
+
+class Dispatcher {
+  public:
+    void Add(Route route, Handler handler);
+    // The handler whose route matches with the most keys named; the latest added among equals.
+    // Nothing when no route matches.
+    const Handler* Find(const TIsoAJN& request, bool administrative) const;
+
+  private:
+    std::vector<std::pair<Route, Handler>> routes_;
+};
+
+}  // namespace tago::sim

@@ -1,0 +1,123 @@
+// tago-demo-host: the demo host as a program, for demos and operator training.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <QCoreApplication>
+#include <QDateTime>
+
+#include "core/clock.h"
+#include "core/site_profile.h"
+#include "host/host_profile.h"
+#include "sim/demo_host.h"
+
+namespace {
+
+void PrintHelp() {
+    std::puts(
+        "tago-demo-host [OPTIONS]\n"
+        "A stand-in for the payment host on this machine: the service list on the\n"
+        "configuration port, one listener per service entry (entry 0 administrative).\n"
+        "\n"
+        "  --site FILE          site profile (default $TAGO_SITE, else ./site.ini)\n"
+        "  --operators FILE     operators whose signatures it checks (IDPP|USERID|PASSWORD)\n"
+        "  --bind ADDRESS       address to listen on (default 127.0.0.1)\n"
+        "  --config-port N      configuration port (default 7070; 0 picks a free one)\n"
+        "  --service-port N     first of 68 consecutive service ports (default 0: free ones)\n"
+        "  --seconds N          time-out announced with every endpoint (default 60)\n"
+        "  --fault NAME         misbehave on every exchange: refuse, refuse-silently, silence,\n"
+        "                       close, garbled-length, wrong-mti, wrong-processing-code, split\n"
+        "  --help               this text\n"
+        "\n"
+        "Faults for one exchange only: put one of these customer numbers in element 48\n"
+        "(after the product code and its \"0\", or at the start of the request data):\n"
+        "  990000000001 refuse with a text      990000000005 garbled length header\n"
+        "  990000000002 refuse without a text   990000000006 wrong MTI\n"
+        "  990000000003 silence past time-out   990000000007 wrong processing code\n"
+        "  990000000004 close without reply     990000000008 reply in three pieces\n"
+        "\n"
+        "Point the client at it with a site profile whose host list names this address and\n"
+        "with the configuration port as its HostPort. Every exchange is logged on stderr.");
+}
+
+bool ReadNumber(const char* text, int low, int high, int* out) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < low || value > high) return false;
+    *out = static_cast<int>(value);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    std::string sitePath = tago::SiteProfile::DefaultPath();
+    std::string operatorsPath;
+    std::string fault = "none";
+    tago::sim::DemoHostOptions options;
+    options.configPort = 7070;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        int number = 0;
+        if (arg == "--help" || arg == "-h") {
+            PrintHelp();
+            return 0;
+        } else if (arg == "--site" && value) {
+            sitePath = value, ++i;
+        } else if (arg == "--operators" && value) {
+            operatorsPath = value, ++i;
+        } else if (arg == "--bind" && value) {
+            options.bindAddress = value, ++i;
+        } else if (arg == "--fault" && value) {
+            fault = value, ++i;
+        } else if (arg == "--config-port" && value && ReadNumber(value, 0, 65535, &number)) {
+            options.configPort = static_cast<quint16>(number), ++i;
+        } else if (arg == "--service-port" && value && ReadNumber(value, 0, 65535 - 67, &number)) {
+            options.firstServicePort = static_cast<quint16>(number), ++i;
+        } else if (arg == "--seconds" && value && ReadNumber(value, 1, 3600, &number)) {
+            options.seconds = number, ++i;
+        } else {
+            std::fprintf(stderr, "tago-demo-host: unknown or incomplete option %s (see --help)\n",
+                         arg.c_str());
+            return 2;
+        }
+    }
+    std::string error;
+    const auto site = tago::SiteProfile::Load(sitePath, &error);
+    if (!site) {
+        std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());
+        return 1;
+    }
+    const auto profile = tago::HostProfile::FromSite(*site, &error);
+    if (!profile) {
+        std::fprintf(stderr, "tago-demo-host: site profile: %s\n", error.c_str());
+        return 1;
+    }
+    const auto chosen = tago::sim::FaultByName(fault);
+    if (!chosen) {
+        std::fprintf(stderr, "tago-demo-host: unknown fault %s (see --help)\n", fault.c_str());
+        return 2;
+    }
+    tago::SystemClock clock;
+    tago::sim::DemoHost host(*profile, options, clock);
+    host.SetFault(*chosen);
+    host.SetLogSink([&clock](const std::string& line) {
+        std::fprintf(stderr, "%s %s\n",
+                     clock.Now().toString("yyyy-MM-dd hh:mm:ss").toStdString().c_str(),
+                     line.c_str());
+    });
+    if (!operatorsPath.empty() && !host.LoadOperators(operatorsPath, &error)) {
+        std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());
+        return 1;
+    }
+    if (!host.Start(&error)) {
+        std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("tago-demo-host: configuration port %u, administrative endpoint %s\n",
+                static_cast<unsigned>(host.ConfigPort()), host.EndpointOf(0).c_str());
+    std::fflush(stdout);
+    return app.exec();
+}
