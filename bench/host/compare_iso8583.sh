@@ -7,6 +7,10 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 BUILD="${TAGO_BUILD_DIR:-$ROOT/build}"
 SCRATCH="${ISO_PEER_DIR:-/tmp/tago-iso8583-peer}"
 
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+    echo "installing Node.js and npm for the peer comparison"
+    if [ "$(id -u)" = 0 ]; then apt-get install -y -qq nodejs npm; else sudo apt-get install -y -qq nodejs npm; fi
+fi
 if [ ! -d "$SCRATCH/node_modules/iso_8583" ]; then
     mkdir -p "$SCRATCH"
     (cd "$SCRATCH" && npm install --no-save --no-audit --no-fund --silent iso_8583 >/dev/null)
