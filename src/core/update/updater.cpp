@@ -160,6 +160,7 @@ bool SoftwareUpdater::DownloadWithProgress(const std::string& name, const std::s
 
 SoftwareUpdater::Check SoftwareUpdater::CheckForUpdate() {
     if (!ConnectUpdateServer()) return Check::Failed;
+    QDir().mkpath(Q(TempFolder()));
     const std::string local = TempFolder() + kCvsIni;
     if (QFileInfo::exists(Q(local)) && !QFile::remove(Q(local)))
         s_.log.WriteProgramLog("try DELETE : " + local);
