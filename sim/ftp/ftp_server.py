@@ -8,7 +8,8 @@ Serves ROOT on 127.0.0.1 with the accounts of the site profile:
 Prints "PORT <n>" once it listens and ends by itself when the process that started it ends.
 
 usage: /usr/bin/python3 sim/ftp/ftp_server.py --site sim/data/site.ini --root DIR
-                        [--seed sim/data/ftp] [--port 0] [--verbose]
+                        [--seed sim/data/ftp] [--port N] [--verbose]
+--port 0 picks a free port; without --port the server takes [update] port of the profile.
 """
 import argparse
 import configparser
@@ -68,7 +69,7 @@ def main():
     parser.add_argument('--site', required=True)
     parser.add_argument('--root', required=True)
     parser.add_argument('--seed')
-    parser.add_argument('--port', type=int, default=0)
+    parser.add_argument('--port', type=int)
     parser.add_argument('--verbose', action='store_true')
     args = parser.parse_args()
 
@@ -77,10 +78,12 @@ def main():
     os.makedirs(args.root, exist_ok=True)
     if args.seed:
         shutil.copytree(args.seed, args.root, dirs_exist_ok=True)
+    site = read_site(args.site)
+    port = args.port if args.port is not None else int(site['update']['port'])
     handler = FTPHandler
-    handler.authorizer = build_authorizer(read_site(args.site), os.path.abspath(args.root))
+    handler.authorizer = build_authorizer(site, os.path.abspath(args.root))
     handler.banner = 'TAGO demo file server'
-    server = FTPServer(('127.0.0.1', args.port), handler)
+    server = FTPServer(('127.0.0.1', port), handler)
     print('PORT %d' % server.socket.getsockname()[1], flush=True)
     threading.Thread(target=watch_parent, daemon=True).start()
     server.serve_forever()

@@ -1,5 +1,8 @@
 // tago-demo-web [--data FOLDER] [--port N]: the demo catalogue web service on 127.0.0.1.
-// Prints "PORT <n>" once it listens, and one line per request.
+// Prints "PORT <n>" once it listens, and one line per request; ends with the process that
+// started it.
+#include <unistd.h>
+
 #include <cstdio>
 
 #include <QCommandLineParser>
@@ -24,8 +27,10 @@ int main(int argc, char** argv) {
     std::printf("PORT %u\n", static_cast<unsigned>(server.Port()));
     std::fflush(stdout);
     int shown = 0;
+    const pid_t parent = getppid();
     QTimer log;
     QObject::connect(&log, &QTimer::timeout, [&] {
+        if (getppid() != parent) QCoreApplication::quit();
         for (; shown < server.TotalRequests(); ++shown) {
             const auto& r = server.Requests()[static_cast<size_t>(shown)];
             std::printf("%s %s -> %d%s\n", r.method.c_str(), r.path.c_str(), r.status,
