@@ -28,6 +28,8 @@ constexpr int kRestartLockWaitMs = 10000;
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // Qt WebEngine wants shared GL contexts decided before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName("TAGO CLIENT");
     // Dates and numbers never follow the machine's regional settings.

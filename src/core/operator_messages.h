@@ -12,6 +12,10 @@ enum class MessageKind { Information, Warning, Error, Confirmation };
 inline constexpr int kResultYes = 0;
 inline constexpr int kResultNo = 1;
 inline constexpr int kResultOk = 2;
+// Results of the Abort/Retry/Ignore question.
+inline constexpr int kResultAbort = 3;
+inline constexpr int kResultRetry = 4;
+inline constexpr int kResultIgnore = 5;
 
 // One message as the window shows it.
 struct OperatorMessage {
@@ -30,6 +34,12 @@ class OperatorUi {
     virtual ~OperatorUi() = default;
     // Shows one message and returns the result of the button that closed it.
     virtual int Present(const OperatorMessage& message) = 0;
+    // Asks text with the buttons Abort, Retry and Ignore; kResultAbort, kResultRetry or
+    // kResultIgnore. Without a window to ask in, the answer is Abort.
+    virtual int AskAbortRetryIgnore(const std::string& text) {
+        (void)text;
+        return kResultAbort;
+    }
 
     // Who the data catalogue's texts name: the payment point and the logged-in operator.
     void SetSubjects(std::string paymentPointId, std::string userId) {

@@ -115,6 +115,20 @@ void LinuxPlatform::RestartProgram() {
     std::_Exit(0);
 }
 
+void LinuxPlatform::StartProgram(const std::string& path) {
+    // As RestartProgram, but with the executable named: a renamed running file keeps its
+    // identity, so its own path no longer names the new build.
+    QProcess process;
+    process.setProgram(QString::fromLocal8Bit(path.c_str()));
+    process.setArguments(QCoreApplication::arguments().mid(1));
+    process.setWorkingDirectory(QDir::currentPath());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TAGO_RESTARTED", "1");
+    process.setProcessEnvironment(environment);
+    process.startDetached();
+    std::_Exit(0);
+}
+
 void LinuxPlatform::ExitProgram(int code) {
     std::exit(code);
 }

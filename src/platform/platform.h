@@ -32,6 +32,12 @@ class Platform {
     // Process and machine.
     virtual std::string ProgramFileName() = 0;  // the running executable
     virtual void RestartProgram() = 0;          // start a new instance, then end this one
+    // Starts the executable at path with this run's arguments and working folder, then ends
+    // this one (the update starts its new build this way).
+    virtual void StartProgram(const std::string& path) {
+        (void)path;
+        RestartProgram();
+    }
     virtual void ExitProgram(int code) = 0;
     // Sets the machine's clock; false (logged by the caller) without the privilege.
     virtual bool SetLocalClock(const QDateTime& when) = 0;
@@ -50,6 +56,7 @@ class LinuxPlatform : public Platform {
     std::string VolumeSerialHex() override;
     std::string ProgramFileName() override;
     void RestartProgram() override;
+    void StartProgram(const std::string& path) override;
     void ExitProgram(int code) override;
     bool SetLocalClock(const QDateTime& when) override;
     bool ShellOpen(const std::string& target) override;

@@ -18,6 +18,7 @@ public:
     std::optional<qint64> idleMs;
 
     int restarts = 0;
+    std::vector<std::string> started;  // StartProgram paths
     std::vector<int> exits;
     std::vector<QDateTime> clockSets;
     std::vector<std::string> opened;
@@ -29,6 +30,7 @@ public:
     std::string VolumeSerialHex() override { return volumeSerial; }
     std::string ProgramFileName() override { return programFileName; }
     void RestartProgram() override { ++restarts; }
+    void StartProgram(const std::string& path) override { started.push_back(path); }
     void ExitProgram(int code) override { exits.push_back(code); }
     bool SetLocalClock(const QDateTime& when) override {
         clockSets.push_back(when);

@@ -14,4 +14,12 @@ int ScriptedOperator::Present(const OperatorMessage& message) {
     return answer;
 }
 
+int ScriptedOperator::AskAbortRetryIgnore(const std::string& text) {
+    questions_.push_back(text);
+    if (abortRetryIgnoreAnswers_.empty()) return kResultAbort;
+    const int answer = abortRetryIgnoreAnswers_.front();
+    abortRetryIgnoreAnswers_.pop_front();
+    return answer;
+}
+
 }  // namespace tago::test

@@ -16,6 +16,12 @@ class ScriptedOperator : public OperatorUi {
 
     int Present(const OperatorMessage& message) override;
 
+    // The next Abort/Retry/Ignore question gets this answer; an empty queue answers Abort.
+    void QueueAbortRetryIgnore(int result) { abortRetryIgnoreAnswers_.push_back(result); }
+    int AskAbortRetryIgnore(const std::string& text) override;
+    // Every Abort/Retry/Ignore question asked, in order.
+    const std::vector<std::string>& Questions() const { return questions_; }
+
     const std::vector<OperatorMessage>& Messages() const { return messages_; }
     const OperatorMessage& Last() const { return messages_.back(); }
     // Confirmations that found the queue empty (they were answered "&Tidak").
@@ -26,6 +32,8 @@ class ScriptedOperator : public OperatorUi {
     std::deque<int> answers_;
     std::vector<OperatorMessage> messages_;
     int unanswered_ = 0;
+    std::deque<int> abortRetryIgnoreAnswers_;
+    std::vector<std::string> questions_;
 };
 
 }  // namespace tago::test

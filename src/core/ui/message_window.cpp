@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -98,6 +99,20 @@ int WidgetOperatorUi::Present(const OperatorMessage& message) {
     MessageWindow window(message);
     window.exec();
     return window.Result() < 0 ? kResultNo : window.Result();
+}
+
+int WidgetOperatorUi::AskAbortRetryIgnore(const std::string& text) {
+    QMessageBox box(QMessageBox::Warning, ToQString("Konfirmasi"), DisplayText(text),
+                    QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
+    box.setDefaultButton(QMessageBox::Retry);
+    switch (box.exec()) {
+        case QMessageBox::Retry:
+            return kResultRetry;
+        case QMessageBox::Ignore:
+            return kResultIgnore;
+        default:
+            return kResultAbort;
+    }
 }
 
 }  // namespace tago

@@ -44,6 +44,7 @@ class MessageWindow : public QDialog {
 class WidgetOperatorUi : public OperatorUi {
   public:
     int Present(const OperatorMessage& message) override;
+    int AskAbortRetryIgnore(const std::string& text) override;
 };
 
 }  // namespace tago
