@@ -12,7 +12,8 @@ int Show(const SiteProfile& site, const Args& args) {
     std::string error;
     auto lines = store.ReadPlainLines(&error);
     if (!lines) return Fail(error);
-    for (const std::string& line : *lines) std::printf("%s\n", line.c_str());
+    for (const std::string& line : *lines)
+        std::printf("%s\n", line.c_str());
     return 0;
 }
 

@@ -3,7 +3,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontDatabase>
 #include <QLabel>
+#include <QLocale>
 #include <QMainWindow>
 
 #include "core/activity_log.h"
@@ -11,18 +13,34 @@
 #include "core/config_store.h"
 #include "core/operator_messages.h"
 #include "core/site_profile.h"
+#include "core/startup.h"
 #include "core/text.h"
 #include "core/ui/message_window.h"
-#include "platform/printer_probe.h"
+#include "core/ui/splash.h"
+#include "platform/platform.h"
+#include "platform/single_instance.h"
+
+namespace {
+
+// After a restart the old process may still be ending: wait for its lock a little.
+constexpr int kRestartLockWaitMs = 10000;
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("TAGO CLIENT");
-    tago::WidgetOperatorUi ui;
+    // Dates and numbers never follow the machine's regional settings.
+    QLocale::setDefault(QLocale::c());
 
+    tago::SingleInstance instance("TAGO-BANK-BTQv2");
+    const bool restarted = qEnvironmentVariableIsSet("TAGO_RESTARTED");
+    if (!instance.Acquire(restarted ? kRestartLockWaitMs : 0)) return 0;
+    qunsetenv("TAGO_RESTARTED");
+
+    tago::WidgetOperatorUi ui;
     std::string error;
-    const std::string sitePath = tago::SiteProfile::DefaultPath();
-    auto site = tago::SiteProfile::Load(sitePath, &error);
+    auto site = tago::SiteProfile::Load(tago::SiteProfile::DefaultPath(), &error);
     if (!site) {
         std::fprintf(stderr, "tago-client: %s\n", error.c_str());
         tago::ShowOperatorMessage(ui, "F19:E-TR", 100,
@@ -32,38 +50,43 @@ int main(int argc, char* argv[]) {
 
     const std::string folder = tago::ProgramFolderOf(QDir::currentPath().toStdString());
     tago::SystemClock clock;
+    tago::LinuxPlatform platform;
     tago::ActivityLog log(folder, clock, site->LogKey());
-
     tago::ClientConfig config;
-    config.CaId = site->PartnerCode();
-    config.ConfigTypePP = "1";
     const tago::ConfigStore store(folder + "apps.cfg", site->ConfigPassPhrase());
-    if (store.Exists()) {
-        if (!store.LoadConfig(config, &error)) {
-            std::fprintf(stderr, "tago-client: %s\n", error.c_str());
-            tago::ShowOperatorMessage(ui, "F19:E-TR", 100,
-                                      "FILE SETTING apps.cfg TIDAK DAPAT DIBACA,\r"
-                                      "SILAHKAN HUBUNGI ADMINISTRATOR ANDA\r\r" + error);
-            return 1;
-        }
-    } else if (!tago::ImportLegacyConfig(config, store,
-                                         tago::LooksLikeDotMatrix(tago::ProbeDefaultPrinter()),
-                                         ui, &error)) {
-        std::fprintf(stderr, "tago-client: %s\n", error.c_str());
-        return 1;
+    tago::StartupValues values;
+    values.DebugMode = tago::DebugModeFromArguments(QApplication::arguments());
+
+    tago::StartupServices services{
+        config, store,  *site,
+        ui,     log,    platform,
+        clock,  folder, QFontDatabase::systemFont(QFontDatabase::FixedFont).family().toStdString(),
+        {},     {}};
+    tago::InitialiseStartupValues(services, values);
+    bool ready = false;
+    {
+        tago::TF_Splash splash(config.CaId, values.AppVersion);
+        splash.show();
+        ready = tago::RunStartup(services, values, splash);
+        splash.Finish();
     }
-    log.WriteActivityLog("[ version " + tago::ProgramVersion() + " ]");
+    if (!ready) return 1;
 
     QMainWindow window;
-    window.setWindowTitle("TAGO CLIENT");
+    window.setWindowTitle("TAGO-BANK-BTQ");
     auto* label = new QLabel(
-        tago::ToQString("TAGO CLIENT " + tago::ProgramVersion() + "\n\nKODE MITRA : " +
-                        config.CaId + "\nKODE PP : " + config.IdPP +
-                        "\n\nThe login window is not built yet."),
+        tago::ToQString("TAGO CLIENT " + values.AppVersion + "\n\nKODE MITRA : " + config.CaId +
+                        "\nKODE PP : " + config.IdPP +
+                        "\n\nStart-up is complete. The login window is not built yet."),
         &window);
     label->setAlignment(Qt::AlignCenter);
     window.setCentralWidget(label);
     window.resize(640, 400);
+    QObject::connect(&instance, &tago::SingleInstance::activationRequested, &window, [&window] {
+        window.showNormal();
+        window.raise();
+        window.activateWindow();
+    });
     window.show();
     return QApplication::exec();
 }

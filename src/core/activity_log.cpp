@@ -11,7 +11,9 @@
 namespace tago {
 namespace {
 
-std::string CurrentFolder() { return QDir::currentPath().toStdString() + "/"; }
+std::string CurrentFolder() {
+    return QDir::currentPath().toStdString() + "/";
+}
 
 bool MakePath(const std::string& folder) {
     QDir dir;
@@ -51,7 +53,9 @@ void ActivityLog::SetIdentity(std::string paymentPointId, std::string terminalId
     terminalId_ = std::move(terminalId);
 }
 
-std::string ActivityLog::LogDirectory() const { return tago::LogDirectory(programFolder_, clock_); }
+std::string ActivityLog::LogDirectory() const {
+    return tago::LogDirectory(programFolder_, clock_);
+}
 
 std::string ActivityLog::ActivityLogPath() const {
     return LogDirectory() + "transaction_activities_" + paymentPointId_ + "_" + terminalId_ + "_" +
@@ -63,7 +67,9 @@ void ActivityLog::WriteActivityLog(std::string_view text) const {
     AppendLine(ActivityLogPath(), ScrambleText(text, logKey_, 0, 1));
 }
 
-void ActivityLog::WriteDebugLog(std::string_view text) const { WriteNamedLog("DEBUG", text); }
+void ActivityLog::WriteDebugLog(std::string_view text) const {
+    WriteNamedLog("DEBUG", text);
+}
 
 void ActivityLog::WriteNamedLog(std::string_view prefix, std::string_view text) const {
     AppendLine(LogDirectory() + std::string(prefix) + "_" +
@@ -102,7 +108,8 @@ std::string ReportHeader(std::string_view title, std::string_view line2, std::st
         "",
     };
     std::string out = lines[0];
-    for (size_t i = 1; i < std::size(lines); ++i) out += "\r\n" + lines[i];
+    for (size_t i = 1; i < std::size(lines); ++i)
+        out += "\r\n" + lines[i];
     return out;
 }
 

@@ -17,7 +17,7 @@ std::string LogDirectory(const std::string& programFolder, const Clock& clock);
 std::string TempDirectory(const std::string& programFolder);
 
 class ActivityLog {
-public:
+  public:
     // programName: the executable's name without extension, for the program log.
     ActivityLog(std::string programFolder, const Clock& clock, std::string logKey,
                 std::string programName = "tago-client");
@@ -34,7 +34,7 @@ public:
     void WriteNamedLog(std::string_view prefix, std::string_view text) const;
     void WriteProgramLog(std::string_view text) const;
 
-private:
+  private:
     void AppendLine(const std::string& path, std::string_view text) const;
 
     std::string programFolder_;

@@ -10,6 +10,7 @@
 
 #include "core/operator_messages.h"
 #include "core/text.h"
+#include "platform/platform.h"
 
 namespace tago {
 
@@ -74,7 +75,8 @@ void SetError(std::string* error, std::string text) {
 std::string EncryptText(std::string_view plain, std::string_view passPhrase) {
     const auto n = static_cast<std::uint32_t>(plain.size());
     std::string bytes;
-    for (int i = 0; i < 4; ++i) bytes += static_cast<char>((n >> (8 * i)) & 0xFFu);
+    for (int i = 0; i < 4; ++i)
+        bytes += static_cast<char>((n >> (8 * i)) & 0xFFu);
     std::string padded(plain);
     if (padded.size() % 16 != 0) padded.append(16 - padded.size() % 16, '\0');
     bytes += RunCipher(padded, passPhrase, true);
@@ -195,6 +197,10 @@ bool ConfigStore::SaveConfig(ClientConfig& config, std::string* error) const {
         return false;
     }
     return LoadConfig(config, error);
+}
+
+bool IsDotMatrixPrinter(Platform& platform) {
+    return LooksLikeDotMatrix(platform.DefaultPrinter());
 }
 
 bool ImportLegacyConfig(ClientConfig& config, const ConfigStore& store, bool dotMatrixPrinter,

@@ -10,6 +10,7 @@
 namespace tago {
 
 class OperatorUi;
+class Platform;
 
 struct ClientConfig {
     std::string CaId;
@@ -45,7 +46,7 @@ std::optional<std::string> DecryptText(std::string_view hex, std::string_view pa
 std::string StripNul(std::string_view text);
 
 class ConfigStore {
-public:
+  public:
     ConfigStore(std::string path, std::string passPhrase)
         : path_(std::move(path)), passPhrase_(std::move(passPhrase)) {}
 
@@ -62,10 +63,13 @@ public:
     // The lines of the file in clear, in the file's order ("KEY=value").
     std::optional<std::vector<std::string>> ReadPlainLines(std::string* error) const;
 
-private:
+  private:
     std::string path_;
     std::string passPhrase_;
 };
+
+// The printer probe: the default printer is a raw queue or an ESC/P dot-matrix model.
+bool IsDotMatrixPrinter(Platform& platform);
 
 // What the legacy import does on a platform without the old registry store: the fix-ups of
 // the legacy values applied to empty values, then SaveConfig. dotMatrixPrinter is the printer

@@ -20,8 +20,14 @@ std::string HexDigest(const EVP_MD* md, std::string_view bytes, bool upper) {
 
 }  // namespace
 
-std::string Md5HexUpper(std::string_view bytes) { return HexDigest(EVP_md5(), bytes, true); }
-std::string Sha1Hex(std::string_view bytes) { return HexDigest(EVP_sha1(), bytes, false); }
-std::string Sha256Hex(std::string_view bytes) { return HexDigest(EVP_sha256(), bytes, false); }
+std::string Md5HexUpper(std::string_view bytes) {
+    return HexDigest(EVP_md5(), bytes, true);
+}
+std::string Sha1Hex(std::string_view bytes) {
+    return HexDigest(EVP_sha1(), bytes, false);
+}
+std::string Sha256Hex(std::string_view bytes) {
+    return HexDigest(EVP_sha256(), bytes, false);
+}
 
 }  // namespace tago

@@ -9,19 +9,27 @@ constexpr std::string_view kFallbackCode = "F00:W-TR";
 
 MessageKind KindOf(std::string_view code) {
     switch (code[4]) {
-        case 'I': return MessageKind::Information;
-        case 'E': return MessageKind::Error;
-        case 'C': return MessageKind::Confirmation;
-        default: return MessageKind::Warning;
+        case 'I':
+            return MessageKind::Information;
+        case 'E':
+            return MessageKind::Error;
+        case 'C':
+            return MessageKind::Confirmation;
+        default:
+            return MessageKind::Warning;
     }
 }
 
 std::string DefaultTitle(MessageKind kind) {
     switch (kind) {
-        case MessageKind::Information: return "Informasi";
-        case MessageKind::Error: return "Error";
-        case MessageKind::Confirmation: return "Konfirmasi";
-        case MessageKind::Warning: break;
+        case MessageKind::Information:
+            return "Informasi";
+        case MessageKind::Error:
+            return "Error";
+        case MessageKind::Confirmation:
+            return "Konfirmasi";
+        case MessageKind::Warning:
+            break;
     }
     return "Peringatan";
 }
@@ -34,13 +42,20 @@ std::string CatalogueText(char catalogue, int number, std::string_view text,
                           std::string_view paymentPointId, std::string_view userId) {
     if (catalogue == 'T') {
         switch (number) {
-            case 13: return ReplaceMark("Uang yang di bayar kurang dari jumlah tagihan %s", text);
-            case 16: return ReplaceMark("Input %s harus diisi !", text);
-            case 51: return ReplaceMark("Data Laporan %s Tidak Ada !", text);
-            case 61: return "Pilihan Bulan Laporan Tidak Ada !";
-            case 64: return "\r\nTRANSAKSI SELESAI\r\n";
-            case 99: return ReplaceMark("Ada kegagalan proses sistem\rPenyebab --> %s", text);
-            default: break;
+            case 13:
+                return ReplaceMark("Uang yang di bayar kurang dari jumlah tagihan %s", text);
+            case 16:
+                return ReplaceMark("Input %s harus diisi !", text);
+            case 51:
+                return ReplaceMark("Data Laporan %s Tidak Ada !", text);
+            case 61:
+                return "Pilihan Bulan Laporan Tidak Ada !";
+            case 64:
+                return "\r\nTRANSAKSI SELESAI\r\n";
+            case 99:
+                return ReplaceMark("Ada kegagalan proses sistem\rPenyebab --> %s", text);
+            default:
+                break;
         }
     } else if (catalogue == 'D') {
         switch (number) {
@@ -51,13 +66,18 @@ std::string CatalogueText(char catalogue, int number, std::string_view text,
                 return "Password User : \"" + std::string(userId) +
                        "\"\rSUDAH EXPIRED !!!\r\rGanti segera untuk keamanan Loket Anda !!!\r\r"
                        "[Menu Penggantian Password ->\rMenu Utility - Seting Keamanan]";
-            case 21: return ReplaceMark("Data %s tidak ada !", text);
-            case 40: return "Yakin proses booking data ?";
-            case 41: return "Yakin membatalkan proses booking data ?\r\r[BOOKING AKAN DIBATALKAN !!!]";
+            case 21:
+                return ReplaceMark("Data %s tidak ada !", text);
+            case 40:
+                return "Yakin proses booking data ?";
+            case 41:
+                return "Yakin membatalkan proses booking data ?\r\r[BOOKING AKAN DIBATALKAN !!!]";
             case 42:
                 return "Yakin membatalkan semua proses ?\r\r[PELUNASAN AKAN DIBATALKAN !!!]";
-            case 100: return "[DB] :: " + std::string(text);
-            default: break;
+            case 100:
+                return "[DB] :: " + std::string(text);
+            default:
+                break;
         }
     }
     return std::string(text);
@@ -85,10 +105,18 @@ OperatorMessage ComposeResponseMessage(std::string_view code, std::string_view r
     m.number = ToIntOrZero(Copy(responseCode, 3, static_cast<int>(responseCode.size())));
     m.kind = KindOf(m.code);
     switch (m.number) {
-        case 0: m.text = "Unknown error !"; break;
-        case 20: m.text = "Data Pelanggan tidak ditemukan di server\rCek Id Pelanggan !"; break;
-        case 53: m.text = "Data Pelanggan yang Dicari Tidak Ada !"; break;
-        default: m.text = std::string(text); break;
+        case 0:
+            m.text = "Unknown error !";
+            break;
+        case 20:
+            m.text = "Data Pelanggan tidak ditemukan di server\rCek Id Pelanggan !";
+            break;
+        case 53:
+            m.text = "Data Pelanggan yang Dicari Tidak Ada !";
+            break;
+        default:
+            m.text = std::string(text);
+            break;
     }
     m.codeLabel = m.code + ":" + std::to_string(m.number);
     m.title = title.empty() ? DefaultTitle(m.kind) : std::string(title);

@@ -26,7 +26,7 @@ struct OperatorMessage {
 // The seam between the program and the operator. The application shows a modal window; tests
 // answer from a script.
 class OperatorUi {
-public:
+  public:
     virtual ~OperatorUi() = default;
     // Shows one message and returns the result of the button that closed it.
     virtual int Present(const OperatorMessage& message) = 0;
@@ -39,7 +39,7 @@ public:
     const std::string& PaymentPointId() const { return paymentPointId_; }
     const std::string& UserId() const { return userId_; }
 
-private:
+  private:
     std::string paymentPointId_;
     std::string userId_;
 };

@@ -54,7 +54,8 @@ std::optional<SiteProfile> SiteProfile::Parse(std::string_view text, std::string
         }
         const size_t eq = line.find('=');
         if (eq == std::string::npos || section.empty()) {
-            *error = "line " + std::to_string(lineNumber) + ": expected key = value inside a section";
+            *error =
+                "line " + std::to_string(lineNumber) + ": expected key = value inside a section";
             return std::nullopt;
         }
         const std::string key = Trim(line.substr(0, eq));
@@ -80,6 +81,17 @@ std::optional<SiteProfile> SiteProfile::Parse(std::string_view text, std::string
         *error = "[client] log_key must be at least 16 distinct letters or digits";
         return std::nullopt;
     }
+    profile.deviceKeySuffix_ = profile.Value("client", "device_key_suffix");
+    if (profile.deviceKeySuffix_.size() != 13) {
+        *error = "[client] device_key_suffix must hold 13 characters";
+        return std::nullopt;
+    }
+    const std::string clock = profile.Value("client", "set_machine_clock");
+    if (clock != "yes" && clock != "no") {
+        *error = "[client] set_machine_clock must be yes or no";
+        return std::nullopt;
+    }
+    profile.setsMachineClock_ = clock == "yes";
     return profile;
 }
 

@@ -9,7 +9,7 @@
 namespace tago {
 
 class SiteProfile {
-public:
+  public:
     // Where the profile is read from: $TAGO_SITE when set, else "site.ini" in the working folder.
     static std::string DefaultPath();
 
@@ -27,12 +27,18 @@ public:
     const std::string& ConfigPassPhrase() const { return configPassPhrase_; }
     // Key of the activity-log scrambler (16 distinct letters).
     const std::string& LogKey() const { return logKey_; }
+    // Fixed 13-character suffix of the device key.
+    const std::string& DeviceKeySuffix() const { return deviceKeySuffix_; }
+    // Whether the client may set the machine's clock from the host's time.
+    bool SetsMachineClock() const { return setsMachineClock_; }
 
-private:
+  private:
     std::map<std::string, std::string, std::less<>> values_;  // "section.key" -> value
     std::string partnerCode_;
     std::string configPassPhrase_;
     std::string logKey_;
+    std::string deviceKeySuffix_;
+    bool setsMachineClock_ = false;
 };
 
 }  // namespace tago

@@ -16,23 +16,25 @@
 namespace tago {
 namespace {
 
-const char* const kDigitWords[10] = {"NOL",  "SATU", "DUA",    "TIGA",    "EMPAT",
+const char* const kDigitWords[10] = {"NOL",  "SATU", "DUA",   "TIGA",    "EMPAT",
                                      "LIMA", "ENAM", "TUJUH", "DELAPAN", "SEMBILAN"};
 // Scale words by group position 3 to 7.
 const char* const kScaleWords[5] = {"RIBU", "JUTA", "MILLIAR", "TRILLIYUN", "BILLIUN"};
-const char* const kMonthUpper[13] = {"",     "JANUARI", "FEBRUARI", "MARET",     "APRIL",
-                                     "MEI",  "JUNI",    "JULI",     "AGUSTUS",   "SEPTEMBER",
+const char* const kMonthUpper[13] = {"",        "JANUARI",  "FEBRUARI", "MARET",   "APRIL",
+                                     "MEI",     "JUNI",     "JULI",     "AGUSTUS", "SEPTEMBER",
                                      "OKTOBER", "NOVEMBER", "DESEMBER"};
 constexpr std::string_view kHexDigits = "0123456789ABCDEF";
 constexpr std::string_view kScramblerAlphabet =
     "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 constexpr int kRepeatCap = 160;
 
-bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool IsBlankOrControl(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
 
 std::mt19937& RandomGenerator() {
-    static std::mt19937 generator(static_cast<unsigned>(
-        std::chrono::steady_clock::now().time_since_epoch().count()));
+    static std::mt19937 generator(
+        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
     return generator;
 }
 
@@ -42,7 +44,9 @@ int RandomBelow(int n) {
     return std::uniform_int_distribution<int>(0, n - 1)(RandomGenerator());
 }
 
-const char* DigitWord(char c) { return kDigitWords[c - '0']; }
+const char* DigitWord(char c) {
+    return kDigitWords[c - '0'];
+}
 
 // Indonesian words of one group of one to three digits; empty for "000".
 std::string GroupWords(const std::string& g) {
@@ -81,11 +85,13 @@ std::string GroupWords(const std::string& g) {
 
 }  // namespace
 
-const char* const MonthNames[13] = {"",     "Januari", "Februari", "Maret",     "April",
-                                    "Mei",  "Juni",    "Juli",     "Agustus",   "September",
+const char* const MonthNames[13] = {"",        "Januari",  "Februari", "Maret",   "April",
+                                    "Mei",     "Juni",     "Juli",     "Agustus", "September",
                                     "Oktober", "November", "Desember"};
 
-std::string FormatRupiah(Money amount) { return GroupThousands(std::to_string(amount)); }
+std::string FormatRupiah(Money amount) {
+    return GroupThousands(std::to_string(amount));
+}
 
 std::string GroupThousands(std::string_view text) {
     std::string t = Trim(text);
@@ -133,13 +139,15 @@ bool IsAllDigits(std::string_view text) {
 double DigitsToNumber(std::string_view text) {
     if (text.empty() || !IsAllDigits(text)) return 0;
     double value = 0;
-    for (char c : text) value = value * 10 + (c - '0');
+    for (char c : text)
+        value = value * 10 + (c - '0');
     return value;
 }
 
 std::int32_t ToIntOrZero(std::string_view text) {
     size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
     std::string_view rest = text.substr(i);
     if (rest.empty()) return 0;
     bool negative = false;
@@ -183,7 +191,8 @@ std::string AmountInWords(Money amount) {
     std::vector<std::string> groups;
     size_t head = digits.size() % 3;
     if (head != 0) groups.push_back(digits.substr(0, head));
-    for (size_t i = head; i < digits.size(); i += 3) groups.push_back(digits.substr(i, 3));
+    for (size_t i = head; i < digits.size(); i += 3)
+        groups.push_back(digits.substr(i, 3));
 
     const int g = static_cast<int>(groups.size());
     std::string out;
@@ -222,7 +231,8 @@ std::string RightPad(char fill, std::string_view text, int width) {
 
 std::string CenterText(std::string_view text, int width) {
     const int length = static_cast<int>(text.size());
-    if (length >= width) return std::string(text.substr(0, static_cast<size_t>(std::max(width, 0))));
+    if (length >= width)
+        return std::string(text.substr(0, static_cast<size_t>(std::max(width, 0))));
     std::string out = RepeatChar(' ', width / 2 - length / 2) + std::string(text);
     return out + RepeatChar(' ', width - static_cast<int>(out.size()));
 }
@@ -249,7 +259,8 @@ std::string BitsToHexDigit(std::string_view bits) {
 std::string HexToBits(std::string_view hex) {
     std::string out;
     out.reserve(hex.size() * 4);
-    for (char c : hex) out += HexDigitToBits(c);
+    for (char c : hex)
+        out += HexDigitToBits(c);
     return out;
 }
 
@@ -296,23 +307,28 @@ int FindFrom(std::string_view needle, std::string_view text, int start, bool cas
     };
     for (size_t i = static_cast<size_t>(start - 1); i + needle.size() <= text.size(); ++i) {
         size_t k = 0;
-        while (k < needle.size() && fold(text[i + k]) == fold(needle[k])) ++k;
+        while (k < needle.size() && fold(text[i + k]) == fold(needle[k]))
+            ++k;
         if (k == needle.size()) return static_cast<int>(i) + 1;
     }
     return 0;
 }
 
-std::string Trim(std::string_view text) { return TrimLeft(TrimRight(text)); }
+std::string Trim(std::string_view text) {
+    return TrimLeft(TrimRight(text));
+}
 
 std::string TrimRight(std::string_view text) {
     size_t end = text.size();
-    while (end > 0 && IsBlankOrControl(text[end - 1])) --end;
+    while (end > 0 && IsBlankOrControl(text[end - 1]))
+        --end;
     return std::string(text.substr(0, end));
 }
 
 std::string TrimLeft(std::string_view text) {
     size_t begin = 0;
-    while (begin < text.size() && IsBlankOrControl(text[begin])) ++begin;
+    while (begin < text.size() && IsBlankOrControl(text[begin]))
+        ++begin;
     return std::string(text.substr(begin));
 }
 
@@ -336,24 +352,32 @@ std::string NewReferenceNumber(int length) {
         digits += std::to_string(guid.data1);
         digits += std::to_string(guid.data2);
         digits += std::to_string(guid.data3);
-        for (unsigned char b : guid.data4) digits += std::to_string(b);
+        for (unsigned char b : guid.data4)
+            digits += std::to_string(b);
     } else {
         digits = QDateTime::currentDateTime().toString("yyyyMMddhhmmsszzz").toStdString();
     }
     if (static_cast<int>(digits.size()) < length) {
-        RandomGenerator().seed(static_cast<unsigned>(
-            std::chrono::system_clock::now().time_since_epoch().count()));
-        while (static_cast<int>(digits.size()) < length) digits += std::to_string(RandomBelow(100));
+        RandomGenerator().seed(
+            static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
+        while (static_cast<int>(digits.size()) < length)
+            digits += std::to_string(RandomBelow(100));
     }
     return digits.substr(0, static_cast<size_t>(std::max(length, 0)));
 }
 
-std::string ProgramVersion() { return TAGO_VERSION_TEXT; }
+std::string ProgramVersion() {
+    return TAGO_VERSION_TEXT;
+}
 
-std::string CurrentYearMonth(const QDateTime& now) { return now.toString("yyyyMM").toStdString(); }
+std::string CurrentYearMonth(const QDateTime& now) {
+    return now.toString("yyyyMM").toStdString();
+}
 
 QDateTime ParseTimestamp(std::string_view text) {
-    auto part = [text](int position, int count) { return ToIntOrZero(Copy(text, position, count)); };
+    auto part = [text](int position, int count) {
+        return ToIntOrZero(Copy(text, position, count));
+    };
     const int secondPos = static_cast<int>(text.size()) - 1;
     const QDate date(part(1, 4), part(6, 2), part(9, 2));
     const QTime time(part(12, 2), part(15, 2), secondPos >= 1 ? part(secondPos, 2) : 0);
@@ -442,10 +466,10 @@ std::optional<std::string> UnscrambleText(std::string_view scrambled, std::strin
 
 namespace {
 // Windows-1252 code points for bytes 0x80..0x9F; the rest equals Latin-1.
-const char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+const char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                  0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 }  // namespace
 
 QString ToQString(std::string_view bytes) {

@@ -37,9 +37,15 @@ std::string AmountInWords(Money amount);
 std::string RepeatChar(char fill, int count);
 std::string LeftPad(char fill, std::string_view text, int width);
 std::string RightPad(char fill, std::string_view text, int width);
-inline std::string ZeroLeftPad(std::string_view text, int width) { return LeftPad('0', text, width); }
-inline std::string SpaceLeftPad(std::string_view text, int width) { return LeftPad(' ', text, width); }
-inline std::string SpaceRightPad(std::string_view text, int width) { return RightPad(' ', text, width); }
+inline std::string ZeroLeftPad(std::string_view text, int width) {
+    return LeftPad('0', text, width);
+}
+inline std::string SpaceLeftPad(std::string_view text, int width) {
+    return LeftPad(' ', text, width);
+}
+inline std::string SpaceRightPad(std::string_view text, int width) {
+    return RightPad(' ', text, width);
+}
 std::string CenterText(std::string_view text, int width);
 
 // Bit strings of the message bitmap (upper-case hex only).

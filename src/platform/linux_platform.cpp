@@ -103,8 +103,15 @@ std::string LinuxPlatform::ProgramFileName() {
 }
 
 void LinuxPlatform::RestartProgram() {
-    QProcess::startDetached(QCoreApplication::applicationFilePath(),
-                            QCoreApplication::arguments().mid(1), QDir::currentPath());
+    // The new process waits for this one's single-instance lock instead of giving way to it.
+    QProcess process;
+    process.setProgram(QCoreApplication::applicationFilePath());
+    process.setArguments(QCoreApplication::arguments().mid(1));
+    process.setWorkingDirectory(QDir::currentPath());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TAGO_RESTARTED", "1");
+    process.setProcessEnvironment(environment);
+    process.startDetached();
     std::_Exit(0);
 }
 

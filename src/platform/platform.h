@@ -19,7 +19,7 @@ struct BlockDeviceInfo {
 };
 
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
 
     // Hardware identity (terminal fingerprint and device key).
@@ -43,7 +43,7 @@ public:
 };
 
 class LinuxPlatform : public Platform {
-public:
+  public:
     std::vector<BlockDeviceInfo> BlockDevices() override;
     std::vector<std::string> AdapterMacs() override;
     std::string UserName() override;

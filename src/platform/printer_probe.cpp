@@ -30,12 +30,12 @@ bool LooksLikeDotMatrix(const DefaultPrinterInfo& info) {
     std::transform(model.begin(), model.end(), model.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     static constexpr std::array<std::string_view, 9> kMarks = {
-        "ESC/P", "ESCP", "DOT MATRIX", "DOT-MATRIX", "9-PIN", "24-PIN", "EPSON LX", "EPSON LQ",
-        "EPSON FX"};
+        "ESC/P",  "ESCP",     "DOT MATRIX", "DOT-MATRIX", "9-PIN",
+        "24-PIN", "EPSON LX", "EPSON LQ",   "EPSON FX"};
     for (std::string_view mark : kMarks)
         if (model.find(mark) != std::string::npos) return true;
-    static constexpr std::array<std::string_view, 5> kModels = {"LX-300", "LX-310", "LX-800",
-                                                                "LQ-", "TM-U220"};
+    static constexpr std::array<std::string_view, 5> kModels = {"LX-300", "LX-310", "LX-800", "LQ-",
+                                                                "TM-U220"};
     for (std::string_view m : kModels)
         if (model.find(m) != std::string::npos) return true;
     return false;

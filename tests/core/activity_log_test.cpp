@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kKey = "qwertyuiopasdfgh";
 
 class ActivityLogTest : public ::testing::Test {
-protected:
+  protected:
     QTemporaryDir dir;
     test::FixedClock clock{QDateTime(QDate(2024, 1, 5), QTime(9, 5, 3, 7))};
     std::string Folder() const { return dir.path().toStdString() + "/"; }
@@ -64,7 +64,8 @@ TEST(ReportHeader, FourLinesOfFixedCells) {
     const std::string header = ReportHeader("LAPORAN", "L2", "L3", "L4", "jawa timur");
     const TExplodeArray lines = Explode("\r\n", header);
     ASSERT_EQ(lines.size(), 7u);
-    for (int i : {0, 1, 2, 4}) EXPECT_EQ(lines[static_cast<size_t>(i)].size(), 158u) << i;
+    for (int i : {0, 1, 2, 4})
+        EXPECT_EQ(lines[static_cast<size_t>(i)].size(), 158u) << i;
     EXPECT_EQ(lines[0], std::string(60 + 46, ' ') + "LAPORAN" + std::string(45, ' '));
     EXPECT_EQ(lines[1].substr(0, 60),
               SpaceRightPad("TAGIHAN ONLINE GATEWAY ( TAGO v." + ProgramVersion() + " )", 60));

@@ -46,7 +46,7 @@ TEST(ConfigCipher, RejectsMalformedText) {
 }
 
 class ConfigStoreTest : public ::testing::Test {
-protected:
+  protected:
     QTemporaryDir dir;
     std::string Path() const { return dir.path().toStdString() + "/apps.cfg"; }
     ConfigStore Store() const { return ConfigStore(Path(), kPass); }
@@ -55,7 +55,8 @@ protected:
 TEST_F(ConfigStoreTest, SaveThenLoadRoundTripsEveryField) {
     ClientConfig saved;
     int i = 0;
-    for (const ConfigKey& k : kConfigKeys) saved.*(k.field) = "v" + std::to_string(i++);
+    for (const ConfigKey& k : kConfigKeys)
+        saved.*(k.field) = "v" + std::to_string(i++);
     saved.CaId = "QAL";
     ClientConfig working = saved;
     ASSERT_TRUE(Store().SaveConfig(working));
@@ -77,8 +78,8 @@ TEST_F(ConfigStoreTest, SaveThenLoadRoundTripsEveryField) {
 
 TEST_F(ConfigStoreTest, LoadTakesAnyOrderIgnoresCaIdAndUnknownKeysKeepsMissingFields) {
     std::string body;
-    for (const char* line : {"CONFIG-PAPER=3", "CA-ID=XYZ", "NEW-KEY=1", "NO EQUALS SIGN",
-                             "ID-PP=PP123=junk"})
+    for (const char* line :
+         {"CONFIG-PAPER=3", "CA-ID=XYZ", "NEW-KEY=1", "NO EQUALS SIGN", "ID-PP=PP123=junk"})
         body += EncryptText(line, kPass) + "\r\n";
     test::WriteFile(Path(), body);
 
@@ -95,9 +96,7 @@ TEST_F(ConfigStoreTest, LoadTakesAnyOrderIgnoresCaIdAndUnknownKeysKeepsMissingFi
 TEST_F(ConfigStoreTest, UndecodableFileFailsAndChangesNothing) {
     const std::string good = EncryptText("ID-PP=PP1", kPass) + "\r\n";
     const std::string cases[] = {
-        good + "NOTHEX\r\n",
-        good + "0F00000068\r\n",
-        good + "ABC\r\n",
+        good + "NOTHEX\r\n", good + "0F00000068\r\n", good + "ABC\r\n",
         good.substr(0, 30),  // truncated
     };
     for (const std::string& body : cases) {

@@ -33,8 +33,8 @@ TEST(OperatorMessages, CompositionRules) {
          MessageKind::Error},
         {"U02:I-TR", 64, "", "U02:I-TR:64", "\r\nTRANSAKSI SELESAI\r\n", "Informasi",
          MessageKind::Information},
-        {"U03:E-TR", 99, "timeout", "U03:E-TR:99", "Ada kegagalan proses sistem\rPenyebab --> timeout",
-         "Error", MessageKind::Error},
+        {"U03:E-TR", 99, "timeout", "U03:E-TR:99",
+         "Ada kegagalan proses sistem\rPenyebab --> timeout", "Error", MessageKind::Error},
         {"U02:W-TR", 61, "x", "U02:W-TR:61", "Pilihan Bulan Laporan Tidak Ada !", "Peringatan",
          MessageKind::Warning},
         {"U02:W-TR", 7, "own text", "U02:W-TR:07", "own text", "Peringatan", MessageKind::Warning},
@@ -50,7 +50,8 @@ TEST(OperatorMessages, CompositionRules) {
         {"U03:E-DB", 100, "gagal", "U03:E-DB:10", "[DB] :: gagal", "Error", MessageKind::Error},
     };
     for (const Case& c : cases) {
-        const OperatorMessage m = ComposeOperatorMessage(c.code, c.number, c.text, "", "PP01", "budi");
+        const OperatorMessage m =
+            ComposeOperatorMessage(c.code, c.number, c.text, "", "PP01", "budi");
         EXPECT_EQ(m.codeLabel, c.label) << c.code << " " << c.number;
         EXPECT_EQ(m.text, c.shown) << c.code << " " << c.number;
         EXPECT_EQ(m.title, c.title) << c.code;

@@ -11,6 +11,7 @@ TEST(SiteProfile, DemoProfileLoads) {
     EXPECT_EQ(site.PartnerCode(), "QAL");
     EXPECT_EQ(site.ConfigPassPhrase().size(), 23u);
     EXPECT_EQ(site.LogKey().size(), 16u);
+    EXPECT_FALSE(site.SetsMachineClock());
 }
 
 TEST(SiteProfile, MissingOrMalformedProfilesAreRefusedWithAReason) {
@@ -19,7 +20,8 @@ TEST(SiteProfile, MissingOrMalformedProfilesAreRefusedWithAReason) {
     EXPECT_NE(error.find("/nonexistent/site.ini"), std::string::npos);
 
     const std::string good =
-        "[client]\npartner_code = QAL\nconfig_pass_phrase = a b c\nlog_key = qwertyuiopasdfgh\n";
+        "[client]\npartner_code = QAL\nconfig_pass_phrase = a b c\nlog_key = qwertyuiopasdfgh\n"
+        "device_key_suffix = ABCDEFGHIJKLM\nset_machine_clock = no\n";
     ASSERT_TRUE(SiteProfile::Parse(good, &error)) << error;
     const std::pair<std::string, std::string> broken[] = {
         {"partner_code = QAL\n", "inside a section"},
@@ -29,6 +31,8 @@ TEST(SiteProfile, MissingOrMalformedProfilesAreRefusedWithAReason) {
         {"[client]\npartner_code = QAL\nlog_key = qwertyuiopasdfgh\n", "config_pass_phrase"},
         {"[client]\npartner_code = QAL\nconfig_pass_phrase = x\nlog_key = short\n", "log_key"},
         {"[client]\nnonsense\n", "key = value"},
+        {good + "device_key_suffix = SHORT\n", "device_key_suffix"},
+        {good + "set_machine_clock = maybe\n", "set_machine_clock"},
     };
     for (const auto& [text, mention] : broken) {
         error.clear();
@@ -41,12 +45,15 @@ TEST(SiteProfile, RawValuesBySection) {
     std::string error;
     auto site = SiteProfile::Parse(
         "; comment\n[client]\r\npartner_code=QRN\r\nconfig_pass_phrase=p\r\n"
-        "log_key=abcdefghijklmnop\r\n[host]\r\nlist = 127.0.0.1 , x\r\n",
+        "log_key=abcdefghijklmnop\r\ndevice_key_suffix=ABCDEFGHIJKLM\r\n"
+        "set_machine_clock=yes\r\n[host]\r\nlist = 127.0.0.1 , x\r\n",
         &error);
     ASSERT_TRUE(site) << error;
     EXPECT_EQ(site->Value("host", "list"), "127.0.0.1 , x");
     EXPECT_TRUE(site->Has("host", "list"));
     EXPECT_EQ(site->Value("host", "missing"), "");
+    EXPECT_TRUE(site->SetsMachineClock());
+    EXPECT_EQ(site->DeviceKeySuffix(), "ABCDEFGHIJKLM");
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ TEST(AmountInWords, HandWorkedTable) {
         {2000000000000000LL, "DUA BILLIUN"},
         {1000001, "SATU JUTA SATU"},
     };
-    for (const auto& [amount, words] : cases) EXPECT_EQ(AmountInWords(amount), words) << amount;
+    for (const auto& [amount, words] : cases)
+        EXPECT_EQ(AmountInWords(amount), words) << amount;
 }
 
 TEST(Amounts, GroupingFormattingAndParsing) {
@@ -166,17 +167,18 @@ TEST(Scrambler, LogArgumentsGiveOneFillerThenTwoKeyCharactersPerByte) {
 
     const std::string all = [] {
         std::string bytes;
-        for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
+        for (int b = 0; b < 256; ++b)
+            bytes += static_cast<char>(b);
         return bytes;
     }();
     EXPECT_EQ(UnscrambleText(ScrambleText(all, key, 2, 9), key), all);
 }
 
 TEST(Scrambler, UnusableKeysGiveEmptyText) {
-    EXPECT_EQ(ScrambleText("x", "qwertyuiopasdfg", 0, 1), "");    // 15 characters
-    EXPECT_EQ(ScrambleText("x", "qwertyuiopasdfgq", 0, 1), "");   // repeated character
-    EXPECT_EQ(ScrambleText("x", "qwertyuiopasdfg-", 0, 1), "");   // outside the alphabet
-    EXPECT_NE(ScrambleText("x", "qwertyuiopasdfgh", 5, 1), "");   // limits swapped
+    EXPECT_EQ(ScrambleText("x", "qwertyuiopasdfg", 0, 1), "");   // 15 characters
+    EXPECT_EQ(ScrambleText("x", "qwertyuiopasdfgq", 0, 1), "");  // repeated character
+    EXPECT_EQ(ScrambleText("x", "qwertyuiopasdfg-", 0, 1), "");  // outside the alphabet
+    EXPECT_NE(ScrambleText("x", "qwertyuiopasdfgh", 5, 1), "");  // limits swapped
 }
 
 TEST(Encoding, Windows1252RoundTrip) {

@@ -6,13 +6,13 @@
 namespace tago::test {
 
 class FixedClock : public Clock {
-public:
+  public:
     explicit FixedClock(QDateTime now) : now_(std::move(now)) {}
     QDateTime Now() const override { return now_; }
     void Set(QDateTime now) { now_ = std::move(now); }
     void AdvanceMs(qint64 ms) { now_ = now_.addMSecs(ms); }
 
-private:
+  private:
     QDateTime now_;
 };
 

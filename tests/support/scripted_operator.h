@@ -10,7 +10,7 @@
 namespace tago::test {
 
 class ScriptedOperator : public OperatorUi {
-public:
+  public:
     // The next confirmation gets this answer (kResultYes or kResultNo).
     void QueueAnswer(int result) { answers_.push_back(result); }
 
@@ -22,7 +22,7 @@ public:
     int UnansweredConfirmations() const { return unanswered_; }
     void Clear() { messages_.clear(); }
 
-private:
+  private:
     std::deque<int> answers_;
     std::vector<OperatorMessage> messages_;
     int unanswered_ = 0;

@@ -18,9 +18,11 @@ struct ToolRun {
 };
 
 class TagoToolTest : public ::testing::Test {
-protected:
+  protected:
     QTemporaryDir dir;
-    std::string Path(const std::string& name) const { return dir.path().toStdString() + "/" + name; }
+    std::string Path(const std::string& name) const {
+        return dir.path().toStdString() + "/" + name;
+    }
 
     ToolRun Tool(const QStringList& args) const {
         QProcess p;

@@ -26,10 +26,17 @@ MessageWindow::MessageWindow(const OperatorMessage& message, QWidget* parent) : 
 
     QStyle::StandardPixmap icon = QStyle::SP_MessageBoxWarning;
     switch (message.kind) {
-        case MessageKind::Information: icon = QStyle::SP_MessageBoxInformation; break;
-        case MessageKind::Error: icon = QStyle::SP_MessageBoxCritical; break;
-        case MessageKind::Confirmation: icon = QStyle::SP_MessageBoxQuestion; break;
-        case MessageKind::Warning: break;
+        case MessageKind::Information:
+            icon = QStyle::SP_MessageBoxInformation;
+            break;
+        case MessageKind::Error:
+            icon = QStyle::SP_MessageBoxCritical;
+            break;
+        case MessageKind::Confirmation:
+            icon = QStyle::SP_MessageBoxQuestion;
+            break;
+        case MessageKind::Warning:
+            break;
     }
     auto* iconLabel = new QLabel(this);
     iconLabel->setPixmap(style()->standardIcon(icon).pixmap(48, 48));

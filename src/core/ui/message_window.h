@@ -15,7 +15,7 @@ QString DisplayText(const std::string& text);
 
 class MessageWindow : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit MessageWindow(const OperatorMessage& message, QWidget* parent = nullptr);
 
     int Result() const { return result_; }
@@ -25,11 +25,11 @@ public:
     QPushButton* NoButton() const { return noButton_; }
     QPushButton* OkButton() const { return okButton_; }
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;  // Escape does not close it: only a button does
 
-private:
+  private:
     void Finish(int result);
 
     QLabel* codeLabel_;
@@ -42,7 +42,7 @@ private:
 
 // OperatorUi that shows each message in a MessageWindow and waits for its button.
 class WidgetOperatorUi : public OperatorUi {
-public:
+  public:
     int Present(const OperatorMessage& message) override;
 };
 

@@ -9,7 +9,7 @@ namespace tago {
 
 class TmmRupiahEdit : public QLineEdit {
     Q_OBJECT
-public:
+  public:
     explicit TmmRupiahEdit(QWidget* parent = nullptr);
 
     // The amount: reading re-reads the text.
@@ -21,7 +21,7 @@ public:
     std::string Terbilang() const { return AmountInWords(amount_); }
     Qt::Alignment AlignmentValue() const { return alignment(); }
 
-private:
+  private:
     void Reformat(const QString& text);
     void ShowAmount();
 
