@@ -19,8 +19,10 @@ bool SetLocalClock(Platform& platform, const SiteProfile& site, const ActivityLo
             return false;
         }
     }
-    const QDateTime when(QDate(year, month, day), QTime(hour, minute, second, millisecond));
-    if (!when.isValid()) {
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second, millisecond);
+    const QDateTime when(date, time);
+    if (!date.isValid() || !time.isValid() || !when.isValid()) {
         log.WriteActivityLog("[JAM] jam komputer tidak diubah: tanggal/jam tidak valid");
         return false;
     }
