@@ -23,6 +23,7 @@ fi
 HOST_PID=$!
 stop_host() { kill "$HOST_PID" 2>/dev/null || true; wait "$HOST_PID" 2>/dev/null || true; }
 trap stop_host EXIT
+trap 'exit 130' INT TERM
 for _ in $(seq 1 50); do
     grep -q "configuration port" "$RUN/demo-host.out" 2>/dev/null && break
     if ! kill -0 "$HOST_PID" 2>/dev/null; then

@@ -71,8 +71,8 @@ std::string BillRecord(const DemoBill& bill, const QDateTime& now, int recordId)
 
 bool DemoProducts::Load(const std::string& folder, std::string* error) {
     const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
-    const bool customers =
-        ReadTable(base + "customers.txt", 8, error, [this](const TExplodeArray& f, std::string* why) {
+    const bool customers = ReadTable(
+        base + "customers.txt", 8, error, [this](const TExplodeArray& f, std::string* why) {
             DemoBill bill{f[0], f[1], f[2], f[3], 0, 0, f[6], f[7]};
             if (bill.productCode.size() != 6) return *why = "product code of 6 characters", false;
             if (bill.customer.empty() || bill.customer.size() > 20)
@@ -90,16 +90,15 @@ bool DemoProducts::Load(const std::string& folder, std::string* error) {
                                       return true;
                                   });
     if (!points) return false;
-    return ReadTable(base + "balances.txt", 4, error,
-                     [this](const TExplodeArray& f, std::string* why) {
-                         DemoBalance b;
-                         if (f[0].empty() || !ReadMoney(f[1], true, &b.balance) ||
-                             !ReadMoney(f[2], false, &b.threshold) ||
-                             !ReadMoney(f[3], true, &b.qris))
-                             return *why = "IDPP|BALANCE|THRESHOLD|QRIS in rupiah digits", false;
-                         balances_[f[0]] = b;
-                         return true;
-                     });
+    return ReadTable(
+        base + "balances.txt", 4, error, [this](const TExplodeArray& f, std::string* why) {
+            DemoBalance b;
+            if (f[0].empty() || !ReadMoney(f[1], true, &b.balance) ||
+                !ReadMoney(f[2], false, &b.threshold) || !ReadMoney(f[3], true, &b.qris))
+                return *why = "IDPP|BALANCE|THRESHOLD|QRIS in rupiah digits", false;
+            balances_[f[0]] = b;
+            return true;
+        });
 }
 
 void DemoProducts::Register(Dispatcher& dispatcher) {

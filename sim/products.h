@@ -75,7 +75,7 @@ class DemoProducts {
     std::vector<DemoBill> bills_;
     std::map<std::string, DemoPaymentPoint> points_;
     std::map<std::string, DemoBalance> balances_;
-    std::map<std::string, int> payments_;         // element 37 -> payments received
+    std::map<std::string, int> payments_;          // element 37 -> payments received
     std::map<std::string, std::string> receipts_;  // element 37 -> receipt of the paid bill
     int recordIds_ = 0;
 };

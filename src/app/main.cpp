@@ -51,9 +51,9 @@ int main(int argc, char* argv[]) {
     tago::SystemClock clock;
     tago::LinuxPlatform platform;
     tago::TF_ProsesThread processing;
-    const tago::AppServices services{*site, ui, clock, platform,
-                                     tago::ProgramFolderOf(QDir::currentPath().toStdString()),
-                                     &processing};
+    const tago::AppServices services{
+        *site,      ui, clock, platform, tago::ProgramFolderOf(QDir::currentPath().toStdString()),
+        &processing};
     auto context = tago::AppContext::Create(
         services, tago::DebugModeFromArguments(QApplication::arguments()), &error);
     if (!context) {
@@ -80,9 +80,9 @@ int main(int argc, char* argv[]) {
     QMainWindow window;
     window.setWindowTitle("TAGO-BANK-BTQ");
     auto* label = new QLabel(
-        tago::ToQString("TAGO CLIENT " + ctx.startup.AppVersion + "\n\nKODE MITRA : " +
-                        ctx.config.CaId + "\nKODE PP : " + ctx.config.IdPP + "\n" +
-                        ctx.channelState.HostLabel +
+        tago::ToQString("TAGO CLIENT " + ctx.startup.AppVersion +
+                        "\n\nKODE MITRA : " + ctx.config.CaId + "\nKODE PP : " + ctx.config.IdPP +
+                        "\n" + ctx.channelState.HostLabel +
                         "\n\nStart-up is complete. The login window is not built yet."),
         &window);
     label->setAlignment(Qt::AlignCenter);

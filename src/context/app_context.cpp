@@ -44,8 +44,7 @@ StartupServices AppContext::StartupServicesFor(std::string monoFontName) {
 
 void AppContext::ApplyStartupValues() {
     channelSettings.DebugMode = startup.DebugMode;
-    channelSettings.HostPort =
-        configPortOverride_.empty() ? startup.HostPort : configPortOverride_;
+    channelSettings.HostPort = configPortOverride_.empty() ? startup.HostPort : configPortOverride_;
     channelSettings.ServerOrder = startup.ServerOrder;
     channelSettings.AppVersion = startup.AppVersion;
     channelState.ReadTimeoutMs = startup.ReadTimeoutMs;

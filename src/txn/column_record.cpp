@@ -24,9 +24,9 @@ constexpr std::string_view kUniqueNames[TColAJN::MaxUniqueCount] = {
 };
 constexpr int kUniqueWidth = 20;
 constexpr ColumnRow kTail[] = {
-    {"buyflag", 1, 1, '0'},     {"jenispay", 1, 1, '0'},   {"date", 8, 1, ' '},
-    {"time", 6, 1, ' '},        {"name", 30, 1, ' '},      {"amount", 12, 0, '0'},
-    {"admin fee", 12, 0, '0'},  {"reference1", 32, 1, ' '}, {"reference2", 32, 1, ' '},
+    {"buyflag", 1, 1, '0'},    {"jenispay", 1, 1, '0'},    {"date", 8, 1, ' '},
+    {"time", 6, 1, ' '},       {"name", 30, 1, ' '},       {"amount", 12, 0, '0'},
+    {"admin fee", 12, 0, '0'}, {"reference1", 32, 1, ' '}, {"reference2", 32, 1, ' '},
     {"recid", 10, 1, ' '},
 };
 
@@ -65,7 +65,8 @@ void TColAJN::ParseColumns(std::string_view text) {
     for (int column = 0; column < ColumnCount; ++column) {
         TBitElement& e = Element(column);
         const std::size_t width = static_cast<std::size_t>(e.Length);
-        e.Value = position < text.size() ? std::string(text.substr(position, width)) : std::string();
+        e.Value =
+            position < text.size() ? std::string(text.substr(position, width)) : std::string();
         // Blanks are content here: a column of blanks was sent and counts as present.
         e.Present = !e.Value.empty();
         position += width;

@@ -44,26 +44,21 @@ std::optional<Money> ReadAmount(std::string_view text) {
 }  // namespace
 
 void SetTimeElements(TIsoAJN& message, const QDateTime& now, std::initializer_list<int> elements) {
-    for (int element : elements) {
-        const char* pattern = nullptr;
-        switch (element) {
-            case 7: pattern = "MMddHHmmss"; break;
-            case 11: pattern = "ddHHmm"; break;
-            case 12: pattern = "HHmmss"; break;
-            case 13: pattern = "MMdd"; break;
-            case 14: pattern = "yyMM"; break;
-            case 15: pattern = "MMdd"; break;
-            default: continue;
-        }
-        message.SetBit(element, now.toString(QString::fromLatin1(pattern)).toStdString());
-    }
+    static constexpr struct {
+        int element;
+        const char* pattern;
+    } kPatterns[] = {{7, "MMddHHmmss"}, {11, "ddHHmm"}, {12, "HHmmss"},
+                     {13, "MMdd"},      {14, "yyMM"},   {15, "MMdd"}};
+    for (int element : elements)
+        for (const auto& p : kPatterns)
+            if (p.element == element)
+                message.SetBit(element, now.toString(QString::fromLatin1(p.pattern)).toStdString());
 }
 
 TransactionEngine::TransactionEngine(const ClientConfig& config, const StartupValues& startup,
                                      SessionState& session, const ChannelState& channelState,
                                      HostChannel& channel, RequestSigner& signer, OperatorUi& ui,
-                                     const Clock& clock, Platform& platform,
-                                     const ActivityLog& log)
+                                     const Clock& clock, Platform& platform, const ActivityLog& log)
     : config_(config),
       startup_(startup),
       session_(session),
@@ -123,10 +118,9 @@ std::string TransactionEngine::NetworkInfo(std::string_view code) {
     return SendProduct(Pack(m, 11), false);
 }
 
-std::string TransactionEngine::Inquiry(std::string_view customerData,
-                                       std::string_view productCode, std::string_view e121,
-                                       std::string_view e120) {
-    if (!TransactionsOpen()) return {};
+std::string TransactionEngine::PackInquiry(std::string_view customerData,
+                                           std::string_view productCode, std::string_view e121,
+                                           std::string_view e120) {
     const QDateTime now = clock_.Now();
     TIsoAJN m;
     m.SetBit(2, startup_.PanValue);
@@ -153,14 +147,19 @@ std::string TransactionEngine::Inquiry(std::string_view customerData,
     m.SetBit(120, e120);
     if (!e121.empty()) m.SetBit(121, e121);
     m.SetBit(127, "002");
-    return SendProduct(Pack(m, productCode == "307311X" ? 9 : 1), false);
+    return Pack(m, productCode == "307311X" ? 9 : 1);
 }
 
-std::string TransactionEngine::Payment(std::string_view inquiryBody, Money amount,
-                                       std::string_view e121, std::string_view e46,
-                                       std::string_view e120, std::string_view processingCode,
-                                       std::string_view newE48) {
+std::string TransactionEngine::Inquiry(std::string_view customerData, std::string_view productCode,
+                                       std::string_view e121, std::string_view e120) {
     if (!TransactionsOpen()) return {};
+    return SendProduct(PackInquiry(customerData, productCode, e121, e120), false);
+}
+
+std::string TransactionEngine::PackPayment(std::string_view inquiryBody, Money amount,
+                                           std::string_view e121, std::string_view e46,
+                                           std::string_view e120, std::string_view processingCode,
+                                           std::string_view newE48) {
     TIsoAJN m;
     m.Unpack(inquiryBody);
     // Nothing to pay against: a payment never goes out without the host's own elements.
@@ -198,7 +197,16 @@ std::string TransactionEngine::Payment(std::string_view inquiryBody, Money amoun
     if (!e120.empty()) m.SetBit(120, e120);
     if (!e46.empty()) m.SetBit(46, e46);
     if (!e121.empty()) m.SetBit(121, e121);
-    return SendProduct(Pack(m, 1), true);
+    return Pack(m, 1);
+}
+
+std::string TransactionEngine::Payment(std::string_view inquiryBody, Money amount,
+                                       std::string_view e121, std::string_view e46,
+                                       std::string_view e120, std::string_view processingCode,
+                                       std::string_view newE48) {
+    if (!TransactionsOpen()) return {};
+    return SendProduct(PackPayment(inquiryBody, amount, e121, e46, e120, processingCode, newE48),
+                       true);
 }
 
 std::string TransactionEngine::BuildCustomRequest(std::string_view mti,
@@ -311,7 +319,8 @@ void TransactionEngine::RefreshBalance() {
     m.SetBit(70, "200");
     m.SetBit(127, "002");
     const std::string packed = Pack(m, 11);
-    const std::string response = packed.empty() ? std::string() : channel_.SendAndReceiveAlt(packed, true);
+    const std::string response =
+        packed.empty() ? std::string() : channel_.SendAndReceiveAlt(packed, true);
 
     TIsoAJN reply;
     if (response.size() > 2) reply.Unpack(std::string_view(response).substr(2));

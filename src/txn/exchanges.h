@@ -40,9 +40,9 @@ void SetTimeElements(TIsoAJN& message, const QDateTime& now, std::initializer_li
 class TransactionEngine {
   public:
     TransactionEngine(const ClientConfig& config, const StartupValues& startup,
-                      SessionState& session, const ChannelState& channelState,
-                      HostChannel& channel, RequestSigner& signer, OperatorUi& ui,
-                      const Clock& clock, Platform& platform, const ActivityLog& log);
+                      SessionState& session, const ChannelState& channelState, HostChannel& channel,
+                      RequestSigner& signer, OperatorUi& ui, const Clock& clock, Platform& platform,
+                      const ActivityLog& log);
 
     // Product exchanges, on the endpoint the screen selected.
     std::string NetworkInfo(std::string_view code);
@@ -53,6 +53,14 @@ class TransactionEngine {
     std::string Payment(std::string_view inquiryBody, Money amount, std::string_view e121 = {},
                         std::string_view e46 = {}, std::string_view e120 = {},
                         std::string_view processingCode = "180000", std::string_view newE48 = {});
+    // The packed requests (length header first) as Inquiry and Payment send them; empty when
+    // refused. Nothing is sent and the cut-off is not checked.
+    std::string PackInquiry(std::string_view customerData, std::string_view productCode,
+                            std::string_view e121 = {}, std::string_view e120 = {});
+    std::string PackPayment(std::string_view inquiryBody, Money amount, std::string_view e121 = {},
+                            std::string_view e46 = {}, std::string_view e120 = {},
+                            std::string_view processingCode = "180000",
+                            std::string_view newE48 = {});
     // A request for payments without an inquiry: the packed body (MTI first, no header), to be
     // passed to Payment as if the host had sent it. Nothing is sent.
     std::string BuildCustomRequest(std::string_view mti, std::string_view processingCode,

@@ -98,16 +98,16 @@ TEST(StartupWiring, DebugModeReachesTheChannelAndTheFingerprint) {
     EXPECT_TRUE(ctx.startup.DebugMode);
     ctx.ApplyStartupValues();
     EXPECT_TRUE(ctx.channelSettings.DebugMode);
-    EXPECT_EQ(StripNul(DecryptText(ctx.signer.TerminalFingerprint(),
-                                   test::DemoSite().ConfigPassPhrase())
-                           .value_or("?")),
-              "52-54-00-12-34-56#kasir#");
+    EXPECT_EQ(
+        StripNul(DecryptText(ctx.signer.TerminalFingerprint(), test::DemoSite().ConfigPassPhrase())
+                     .value_or("?")),
+        "52-54-00-12-34-56#kasir#");
 }
 
 TEST(SystemHelpers, TheClockIsSetOnlyWhereTheSiteAllowsIt) {
     test::TestContext off;
-    EXPECT_FALSE(SetLocalClock(off.platform, off.ctx().site, off.ctx().log, 2024, 5, 17, 10, 30,
-                               45, 500));
+    EXPECT_FALSE(
+        SetLocalClock(off.platform, off.ctx().site, off.ctx().log, 2024, 5, 17, 10, 30, 45, 500));
     EXPECT_TRUE(off.platform.clockSets.empty());
 
     std::string text = test::ReadFile(test::SourcePath("sim/data/site.ini"));
@@ -124,15 +124,15 @@ TEST(SystemHelpers, TheClockIsSetOnlyWhereTheSiteAllowsIt) {
         bool set;
     };
     const Case cases[] = {
-        {2024, 5, 17, 10, 30, 45, 500, true},   {2024, 2, 29, 23, 59, 59, 999, true},
-        {2023, 2, 29, 10, 0, 0, 0, false},      {2024, 5, 17, 24, 0, 0, 0, false},
-        {65536, 5, 17, 10, 0, 0, 0, false},     {2024, 5, 17, 10, 0, 0, 65536, false},
-        {2024, 5, 17, 10, 0, 0, 1000, false},   {2024, -1, 17, 10, 0, 0, 0, false},
+        {2024, 5, 17, 10, 30, 45, 500, true}, {2024, 2, 29, 23, 59, 59, 999, true},
+        {2023, 2, 29, 10, 0, 0, 0, false},    {2024, 5, 17, 24, 0, 0, 0, false},
+        {65536, 5, 17, 10, 0, 0, 0, false},   {2024, 5, 17, 10, 0, 0, 65536, false},
+        {2024, 5, 17, 10, 0, 0, 1000, false}, {2024, -1, 17, 10, 0, 0, 0, false},
     };
     for (const Case& c : cases) {
         on.platform.clockSets.clear();
-        EXPECT_EQ(SetLocalClock(on.platform, on.ctx().site, on.ctx().log, c.y, c.mo, c.d, c.h,
-                                c.mi, c.s, c.ms),
+        EXPECT_EQ(SetLocalClock(on.platform, on.ctx().site, on.ctx().log, c.y, c.mo, c.d, c.h, c.mi,
+                                c.s, c.ms),
                   c.set)
             << c.y << "-" << c.mo << "-" << c.d << " " << c.h << ":" << c.mi << ":" << c.s << "."
             << c.ms;

@@ -13,18 +13,17 @@ namespace {
 const QDateTime kNow(QDate(2024, 5, 17), QTime(10, 30, 45));
 
 TEST(DemoProducts, BillRecordsColumnByColumn) {
-    const DemoBill one{"100301", "123456789012", "", "BUDI SANTOSO", 152500, 2500,
-                       "R1/900VA", "JAN 2024"};
-    const std::string expectedOne = std::string("100301") + "0" + "123456789012        " + "0" +
-                                    "0" + "20240517" + "103045" +
-                                    "BUDI SANTOSO                  " + "000000152500" +
-                                    "000000002500" + "R1/900VA                        " +
-                                    "JAN 2024                        " + "0000000001";
+    const DemoBill one{"100301", "123456789012", "",         "BUDI SANTOSO",
+                       152500,   2500,           "R1/900VA", "JAN 2024"};
+    const std::string expectedOne =
+        std::string("100301") + "0" + "123456789012        " + "0" + "0" + "20240517" + "103045" +
+        "BUDI SANTOSO                  " + "000000152500" + "000000002500" +
+        "R1/900VA                        " + "JAN 2024                        " + "0000000001";
     EXPECT_EQ(BillRecord(one, kNow, 1), expectedOne);
     EXPECT_EQ(expectedOne.size(), 171u);
 
-    const DemoBill two{"100302", "123456789012", "5300123456", "BUDI SANTOSO", 312000, 5000,
-                       "", ""};
+    const DemoBill two{"100302", "123456789012", "5300123456", "BUDI SANTOSO",
+                       312000,   5000,           "",           ""};
     const std::string record = BillRecord(two, kNow, 42);
     EXPECT_EQ(record.size(), 191u);
     EXPECT_EQ(record.substr(27, 20), "5300123456          ");  // characters 28 to 47
@@ -86,7 +85,10 @@ TEST_F(Answers, InquiriesFindTheBillOfTheLongestKnownNumber) {
 
 TEST_F(Answers, PaymentsAreCountedPerReferenceAndLowerTheBalance) {
     const std::vector<std::pair<int, std::string>> pay{
-        {3, "180000"}, {4, "000000155000"}, {37, "000000000001"}, {42, "QAL0001"},
+        {3, "180000"},
+        {4, "000000155000"},
+        {37, "000000000001"},
+        {42, "QAL0001"},
         {48, BillRecord(products.Bills()[0], kNow, 1)}};
     EXPECT_EQ(Ask("0200", pay).message.GetBit(39), "00");
     EXPECT_EQ(products.BalanceOf("QAL0001")->balance, 2500000 - 155000);
@@ -100,8 +102,7 @@ TEST_F(Answers, PaymentsAreCountedPerReferenceAndLowerTheBalance) {
     EXPECT_NE(again.message.GetBit(62).find("BUDI SANTOSO"), std::string::npos);
     EXPECT_EQ(Ask("0200", {{3, "170000"}, {37, "000000000999"}}).message.GetBit(39), "25");
 
-    EXPECT_EQ(Ask("0200", {{3, "180000"}, {4, "1"}, {37, "2"}, {42, "QAL0002"}})
-                  .message.GetBit(39),
+    EXPECT_EQ(Ask("0200", {{3, "180000"}, {4, "1"}, {37, "2"}, {42, "QAL0002"}}).message.GetBit(39),
               "51");
     EXPECT_EQ(Ask("0200", {{3, "180000"}, {4, "99999999999"}, {37, "3"}, {42, "QAL0001"}})
                   .message.GetBit(39),

@@ -33,11 +33,9 @@ TEST(AdminReply, ResponseCheckOnlyTurnsAFailedSuccessInto99) {
     };
     const Case cases[] = {
         {"marks good", "00", "QAL0001", token, ReplyCheck::ThisPointAndToken, "00", false},
-        {"point with blanks", "00", "  QAL0001", token, ReplyCheck::ThisPointAndToken, "00",
-         false},
+        {"point with blanks", "00", "  QAL0001", token, ReplyCheck::ThisPointAndToken, "00", false},
         {"other point", "00", "QAL0002", token, ReplyCheck::ThisPointAndToken, "99", true},
-        {"token in lower case", "00", "QAL0001", lower, ReplyCheck::ThisPointAndToken, "99",
-         true},
+        {"token in lower case", "00", "QAL0001", lower, ReplyCheck::ThisPointAndToken, "99", true},
         {"yesterday's token", "00", "QAL0001",
          DailyToken(profile.Signature, signer.Identity(), today.addDays(-1)),
          ReplyCheck::ThisPointAndToken, "99", true},

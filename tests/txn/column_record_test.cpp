@@ -11,8 +11,8 @@ namespace {
 const std::string kRef1 = "R1/900VA                        ";  // 32
 const std::string kRef2 = "JAN 2024                        ";  // 32
 const std::string kOne = std::string("100301") + "0" + "123456789012        " + "0" + "1" +
-                         "20240517" + "103045" + "BUDI SANTOSO                  " +
-                         "000000152500" + "000000002500" + kRef1 + kRef2 + "REC0000001";
+                         "20240517" + "103045" + "BUDI SANTOSO                  " + "000000152500" +
+                         "000000002500" + kRef1 + kRef2 + "REC0000001";
 const std::string kTwo = std::string("100302") + "0" + "123456789012        " +
                          "5300123456          " + "1" + "0" + "20240517" + "103045" +
                          "SITI AMINAH                   " + "000000312000" + "000000005000" +
@@ -60,8 +60,8 @@ TEST(TColAJN, TwoIdentifierRecordOf191Characters) {
     EXPECT_EQ(col.UniqueNumbers[1], "5300123456          ");  // 28 to 47
     EXPECT_EQ(col.GetBit(3), col.UniqueNumbers[1]);
     EXPECT_EQ(col.Element(3).Name, "uniqueNumber-2");
-    EXPECT_EQ(col.BuyFlag, "1");                              // 48
-    EXPECT_EQ(col.CustomerName, kTwo.substr(63, 30));         // 64 to 93
+    EXPECT_EQ(col.BuyFlag, "1");                       // 48
+    EXPECT_EQ(col.CustomerName, kTwo.substr(63, 30));  // 64 to 93
     EXPECT_EQ(col.CustomerName, "SITI AMINAH                   ");
     EXPECT_EQ(col.Amount, "000000312000");
     EXPECT_EQ(col.RecId, kTwo.substr(181, 10));  // 182 to 191
@@ -73,7 +73,7 @@ TEST(TColAJN, ShortRecordsAndOddLayouts) {
         const char* what;
         std::string text;
         int unique;
-        std::string name;     // the name column as cut
+        std::string name;  // the name column as cut
         bool namePresent;
         std::string amount;
         bool amountPresent;

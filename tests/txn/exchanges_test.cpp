@@ -14,7 +14,13 @@ namespace {
 
 // The fixed instant of the test clock, 2024-05-17 10:30:45.123, as the time elements write it.
 constexpr const char* kTime7 = "0517103045";
-constexpr const char* kTimes = "0517103045" "171030" "103045" "0517" "2405" "0517";
+constexpr const char* kTimes =
+    "0517103045"
+    "171030"
+    "103045"
+    "0517"
+    "2405"
+    "0517";
 // The fake machine's fingerprint before sealing: adapter # user # drive.
 constexpr const char* kPlainFingerprint = "52-54-00-12-34-56#kasir#DEMO DISK 500|SN0001|1.0#";
 
@@ -30,9 +36,8 @@ struct Slots {
                                    Slots* out) {
     std::size_t b = 0, p = 0;
     auto fail = [&](const std::string& why) {
-        return ::testing::AssertionFailure()
-               << why << " at body offset " << b << "\n body:    " << body
-               << "\n pattern: " << pattern;
+        return ::testing::AssertionFailure() << why << " at body offset " << b
+                                             << "\n body:    " << body << "\n pattern: " << pattern;
     };
     while (p < pattern.size()) {
         if (pattern.compare(p, 5, "<RRN>") == 0) {
@@ -121,11 +126,9 @@ TEST_F(Exchanges, InquiryRequestBytes) {
         {"an apostrophe goes as a blank", "QAL0001", "0", "D'ARCY", "500101",
          "0200E23E400128C103080000000000000002", "", "5111", "0135001010D ARCY"},
         {"QLM points send a zero amount", "QLM0001", "0", "123456789012", "100301",
-         "0200F23E400128C103080000000000000002", "000000000000", "5111",
-         "0191003010123456789012"},
-        {"307311X is an 0601 and its code is cut to six", "QAL0001", "0", "081234567890",
-         "307311X", "0601E23E400128C103080000000000000002", "", "5111",
-         "0193073110081234567890"},
+         "0200F23E400128C103080000000000000002", "000000000000", "5111", "0191003010123456789012"},
+        {"307311X is an 0601 and its code is cut to six", "QAL0001", "0", "081234567890", "307311X",
+         "0601E23E400128C103080000000000000002", "", "5111", "0193073110081234567890"},
     };
     for (const Case& c : cases) {
         ctx.config.IdPP = c.idPP;
@@ -137,9 +140,9 @@ TEST_F(Exchanges, InquiryRequestBytes) {
 
         const std::string idPP15 = std::string(c.idPP) + "        ";
         const std::string pattern = std::string(c.mtiAndBitmap) + "0200" + "380000" + c.e4 +
-                                    kTimes + c.e18 + "03QAL" + "06kasir1" + "<RRN>" +
-                                    "T0000001" + idPP15 + c.e48 + "104<SIG>" + "<FP>" +
-                                    "013TKN-DEMO-0001" + "003002";
+                                    kTimes + c.e18 + "03QAL" + "06kasir1" + "<RRN>" + "T0000001" +
+                                    idPP15 + c.e48 + "104<SIG>" + "<FP>" + "013TKN-DEMO-0001" +
+                                    "003002";
         Slots s;
         EXPECT_TRUE(Matches(LastReceived(), pattern, &s)) << c.what;
         EXPECT_EQ(s.sig, Signature(kTime7, std::string(c.e48).substr(3), c.idPP)) << c.what;
@@ -215,8 +218,8 @@ TEST_F(Exchanges, PaymentElementRules) {
         const char* e48;
         const char* newE48;
         const char* code;
-        const char* e40;   // expected
-        const char* e43;   // expected, "" absent
+        const char* e40;  // expected
+        const char* e43;  // expected, "" absent
         bool keeps62;
     };
     const Case cases[] = {
@@ -282,16 +285,15 @@ TEST_F(Exchanges, PaymentElementRules) {
 
 TEST_F(Exchanges, NetworkInfoAndAdminRequestBytes) {
     EXPECT_EQ(ctx.engine.NetworkInfo("001").substr(0, 6), "XX0810");
-    EXPECT_EQ(LastReceived(),
-              std::string("0800") + "82200000000000000400000000000002" + "0517103045" + "171030" +
-                  "001" + "003002");
+    EXPECT_EQ(LastReceived(), std::string("0800") + "82200000000000000400000000000002" +
+                                  "0517103045" + "171030" + "001" + "003002");
 
     const std::string reply = ctx.engine.AdminRequest("", "503");
     EXPECT_EQ(reply.substr(0, 6), "XX0810");
-    const std::string pattern = std::string("0800") + "8200000120C1030C0400000000000002" +
-                                kTime7 + "03QAL" + "06kasir1" + "T0000001" + "QAL0001        " +
-                                "001." + "104<SIG>" + "<FP>" + "013TKN-DEMO-0001" + "0072.0.0.1" +
-                                "503" + "003002";
+    const std::string pattern = std::string("0800") + "8200000120C1030C0400000000000002" + kTime7 +
+                                "03QAL" + "06kasir1" + "T0000001" + "QAL0001        " + "001." +
+                                "104<SIG>" + "<FP>" + "013TKN-DEMO-0001" + "0072.0.0.1" + "503" +
+                                "003002";
     Slots s;
     ASSERT_TRUE(Matches(LastReceived(), pattern, &s));
     EXPECT_EQ(s.sig, Signature(kTime7, "."));
@@ -312,8 +314,8 @@ TEST_F(Exchanges, NetworkInfoAndAdminRequestBytes) {
 TEST_F(Exchanges, ReportRequestHasNoVersionAndReportsItsOwnFailure) {
     const std::string reply = ctx.engine.ReportRequest("20240517", "509");
     EXPECT_EQ(reply.substr(0, 6), "XX0810");
-    const std::string pattern = std::string("0800") + "8200000120C103080400000000000002" +
-                                kTime7 + "03QAL" + "06kasir1" + "T0000001" + "QAL0001        " +
+    const std::string pattern = std::string("0800") + "8200000120C103080400000000000002" + kTime7 +
+                                "03QAL" + "06kasir1" + "T0000001" + "QAL0001        " +
                                 "00820240517" + "104<SIG>" + "<FP>" + "013TKN-DEMO-0001" + "509" +
                                 "003002";
     Slots s;
@@ -333,8 +335,8 @@ TEST_F(Exchanges, ReportRequestHasNoVersionAndReportsItsOwnFailure) {
 }
 
 TEST_F(Exchanges, BuildCustomRequestSendsNothingAndPaysLikeAnInquiry) {
-    const std::string body =
-        ctx.engine.BuildCustomRequest("0200", "180000", 10500, "E120", "E119", "3073110081234567890");
+    const std::string body = ctx.engine.BuildCustomRequest("0200", "180000", 10500, "E120", "E119",
+                                                           "3073110081234567890");
     EXPECT_TRUE(demo.Received().empty());
     const std::string pattern = std::string("0200") + "B238400128E103080000001000000302" +
                                 "180000" + "000000010500" + "0517103045" + "171030" + "103045" +
@@ -359,8 +361,7 @@ TEST_F(Exchanges, BuildCustomRequestSendsNothingAndPaysLikeAnInquiry) {
 TEST_F(Exchanges, ClosedPaymentsSendNothingAndRestart) {
     ctx.session.TransactionsAllowed = false;
     EXPECT_EQ(ctx.engine.Inquiry("123456789012", "100301"), "");
-    EXPECT_EQ(ctx.engine.Payment(InquiryReply({{7, "0101083000"}, {48, "1003010123"}}), 1000),
-              "");
+    EXPECT_EQ(ctx.engine.Payment(InquiryReply({{7, "0101083000"}, {48, "1003010123"}}), 1000), "");
     EXPECT_TRUE(demo.Received().empty());
     EXPECT_EQ(demo.platform.restarts, 2);
     ASSERT_EQ(demo.ui.Messages().size(), 2u);
@@ -378,8 +379,8 @@ TEST_F(Exchanges, AFailedExchangeIsNeverRepeatedNorReversed) {
     EXPECT_EQ(demo.Received().size(), 1u);
     EXPECT_TRUE(demo.ui.Messages().empty());  // inquiries do not report the time-out
 
-    const std::string body = InquiryReply(
-        {{7, "0101083000"}, {37, "000000000300"}, {48, "1003010990000000004"}});
+    const std::string body =
+        InquiryReply({{7, "0101083000"}, {37, "000000000300"}, {48, "1003010990000000004"}});
     EXPECT_EQ(ctx.engine.Payment(body, 155000), "");
     EXPECT_EQ(demo.Received().size(), 2u);
     ASSERT_EQ(demo.ui.Messages().size(), 1u);
