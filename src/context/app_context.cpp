@@ -51,10 +51,14 @@ void AppContext::ApplyStartupValues() {
     ui.SetSubjects(config.IdPP, session.UserId);
 }
 
+bool AppContext::FetchServiceList(bool includeAlternative) {
+    engine.SyncSigner();
+    return channel.FetchServiceList(includeAlternative);
+}
+
 bool AppContext::FetchServiceListAtStartup() {
     ApplyStartupValues();
-    engine.SyncSigner();
-    return channel.FetchServiceList(true);
+    return FetchServiceList(true);
 }
 
 }  // namespace tago

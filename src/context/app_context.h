@@ -78,6 +78,8 @@ class AppContext {
     // Hands what start-up derived to the channel: debug mode, configuration port, server order,
     // version, read time-out.
     void ApplyStartupValues();
+    // The service list, signed by whoever the settings and the session name now.
+    bool FetchServiceList(bool includeAlternative);
     // The connection test of the splash: the service list with the administrative endpoint.
     bool FetchServiceListAtStartup();
     // Training and test set-ups that run the configuration server on another port.

@@ -213,9 +213,13 @@ std::string TransactionEngine::BuildCustomRequest(std::string_view mti,
                                                   std::string_view processingCode, Money amount,
                                                   std::string_view e120, std::string_view e119,
                                                   std::string_view e48) {
+    if (amount < 0) {
+        log_.WriteActivityLog("[TRX] permintaan tidak dibentuk: nominal negatif");
+        return {};
+    }
     TIsoAJN m;
     m.SetBit(3, processingCode);
-    m.SetBit(4, ZeroLeftPad(std::to_string(amount < 0 ? 0 : amount), 12));
+    m.SetBit(4, ZeroLeftPad(std::to_string(amount), 12));
     SetTimeElements(m, clock_.Now(), {7, 11, 12, 13});
     m.SetBit(18, session_.MerchantType);
     m.SetBit(32, config_.CaId);

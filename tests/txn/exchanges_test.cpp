@@ -402,6 +402,7 @@ TEST_F(Exchanges, PaymentsWithoutAnInquiryOrWithANegativeAmountAreNotSent) {
     EXPECT_EQ(ctx.engine.Payment("", 1000), "");
     EXPECT_EQ(ctx.engine.Payment("garbage", 1000), "");
     EXPECT_EQ(ctx.engine.Payment(InquiryReply({{7, "0101083000"}, {48, "1003010123"}}), -1), "");
+    EXPECT_EQ(ctx.engine.BuildCustomRequest("0200", "180000", -1, "", "", "1003010123"), "");
     EXPECT_TRUE(demo.Received().empty());
 }
 
