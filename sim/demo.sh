@@ -1,28 +1,57 @@
 #!/usr/bin/env bash
-# Starts the demo: a working folder with the demo site profile, then the client in it.
+# Starts the demo: the demo host on loopback, a working folder with the demo site profile and
+# settings, then the client in it. The demo host stops when the client ends.
 set -euo pipefail
 ROOT="$1"
 BUILD="$2"
 RUN="$ROOT/demo-run"
+DATA="$ROOT/sim/data"
 mkdir -p "$RUN"
-cp "$ROOT/sim/data/site.ini" "$RUN/site.ini"
+cp "$DATA/site.ini" "$RUN/site.ini"
 cd "$RUN"
 if [ ! -f apps.cfg ]; then
-    # The demo counter's settings: its payment point, connection 1, ink printer.
+    # The demo counter's settings: a payment point the demo host knows, connection 1 (the first
+    # host of the list, 127.0.0.1), ink printer.
     "$BUILD/tools/tago-tool" config set ID-PP=QAL0001 CONFIG-LINK=1 CONFIG-PAPER=0 \
         CONFIG-RECEIPT=0 CONFIG-PRINTER=2 CONFIG-TYPE-PRINTER=PRINTER_TINTA CONFIG-MODE-REPORT=0
 fi
+
+# The configuration server listens where the client looks for it: port 7070 of the host list.
+"$BUILD/sim/tago-demo-host" --site "$RUN/site.ini" --operators "$DATA/operators.txt" \
+    --data "$DATA" --bind 127.0.0.1 --config-port 7070 \
+    >"$RUN/demo-host.out" 2>"$RUN/demo-host.log" &
+HOST_PID=$!
+SERVER_PIDS=""
+stop_host() {
+    kill "$HOST_PID" $SERVER_PIDS 2>/dev/null || true
+    wait "$HOST_PID" 2>/dev/null || true
+}
+trap stop_host EXIT
+trap 'exit 130' INT TERM
+for _ in $(seq 1 50); do
+    grep -q "configuration port" "$RUN/demo-host.out" 2>/dev/null && break
+    if ! kill -0 "$HOST_PID" 2>/dev/null; then
+        echo "[tago] the demo host did not start:" >&2
+        cat "$RUN/demo-host.log" >&2
+        exit 1
+    fi
+    sleep 0.1
+done
+echo "[tago] demo host: $(cat "$RUN/demo-host.out") (log: $RUN/demo-host.log)"
 # The demo host's file server (report files, photo uploads, updates) on the [update] port of the
 # profile, and its catalogue web service; both end with the client.
 /usr/bin/python3 "$ROOT/sim/ftp/ftp_server.py" --site "$RUN/site.ini" --root "$RUN/ftp" \
     --seed "$ROOT/sim/data/ftp" > "$RUN/ftp.log" 2>&1 &
+SERVER_PIDS="$!"
 if [ -x "$BUILD/sim/web/tago-demo-web" ]; then
     "$BUILD/sim/web/tago-demo-web" --data "$ROOT/sim/data/catalogue" \
         --port "${TAGO_DEMO_WEB_PORT:-22680}" > "$RUN/web.log" 2>&1 &
+    SERVER_PIDS="$SERVER_PIDS $!"
 fi
 echo "[tago] demo working folder: $RUN"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "[tago] no display found: running the client under a virtual display (xvfb-run)"
-    exec xvfb-run -a "$BUILD/src/app/tago-client"
+    xvfb-run -a "$BUILD/src/app/tago-client" "${@:3}"
+else
+    "$BUILD/src/app/tago-client" "${@:3}"
 fi
-exec "$BUILD/src/app/tago-client"

@@ -10,6 +10,7 @@
 #include "core/site_profile.h"
 #include "host/host_profile.h"
 #include "sim/demo_host.h"
+#include "sim/products.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ void PrintHelp() {
         "\n"
         "  --site FILE          site profile (default $TAGO_SITE, else ./site.ini)\n"
         "  --operators FILE     operators whose signatures it checks (IDPP|USERID|PASSWORD)\n"
+        "  --data DIR           customers, payment points and balances it answers from\n"
+        "                       (customers.txt, payment_points.txt, balances.txt)\n"
         "  --bind ADDRESS       address to listen on (default 127.0.0.1)\n"
         "  --config-port N      configuration port (default 7070; 0 picks a free one)\n"
         "  --service-port N     first of 68 consecutive service ports (default 0: free ones)\n"
@@ -54,6 +57,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     std::string sitePath = tago::SiteProfile::DefaultPath();
     std::string operatorsPath;
+    std::string dataPath;
     std::string fault = "none";
     tago::sim::DemoHostOptions options;
     options.configPort = 7070;
@@ -68,6 +72,8 @@ int main(int argc, char* argv[]) {
             sitePath = value, ++i;
         } else if (arg == "--operators" && value) {
             operatorsPath = value, ++i;
+        } else if (arg == "--data" && value) {
+            dataPath = value, ++i;
         } else if (arg == "--bind" && value) {
             options.bindAddress = value, ++i;
         } else if (arg == "--fault" && value) {
@@ -111,6 +117,14 @@ int main(int argc, char* argv[]) {
     if (!operatorsPath.empty() && !host.LoadOperators(operatorsPath, &error)) {
         std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());
         return 1;
+    }
+    tago::sim::DemoProducts products(clock);
+    if (!dataPath.empty()) {
+        if (!products.Load(dataPath, &error)) {
+            std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());
+            return 1;
+        }
+        products.Register(host.Handlers());
     }
     if (!host.Start(&error)) {
         std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());

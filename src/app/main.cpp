@@ -8,15 +8,15 @@
 #include <QLocale>
 #include <QMainWindow>
 
-#include "core/activity_log.h"
+#include "context/app_context.h"
 #include "core/clock.h"
-#include "core/config_store.h"
 #include "core/operator_messages.h"
 #include "core/site_profile.h"
 #include "core/startup.h"
 #include "core/text.h"
 #include "core/ui/message_window.h"
 #include "core/ui/splash.h"
+#include "host/ui/busy_window.h"
 #include "platform/platform.h"
 #include "platform/single_instance.h"
 
@@ -50,35 +50,41 @@ int main(int argc, char* argv[]) {
         return 2;
     }
 
-    const std::string folder = tago::ProgramFolderOf(QDir::currentPath().toStdString());
     tago::SystemClock clock;
     tago::LinuxPlatform platform;
-    tago::ActivityLog log(folder, clock, site->LogKey());
-    tago::ClientConfig config;
-    const tago::ConfigStore store(folder + "apps.cfg", site->ConfigPassPhrase());
-    tago::StartupValues values;
-    values.DebugMode = tago::DebugModeFromArguments(QApplication::arguments());
+    tago::TF_ProsesThread processing;
+    const tago::AppServices services{
+        *site,      ui, clock, platform, tago::ProgramFolderOf(QDir::currentPath().toStdString()),
+        &processing};
+    auto context = tago::AppContext::Create(
+        services, tago::DebugModeFromArguments(QApplication::arguments()), &error);
+    if (!context) {
+        std::fprintf(stderr, "tago-client: site profile: %s\n", error.c_str());
+        tago::ShowOperatorMessage(ui, "F19:E-TR", 100,
+                                  "PROFIL SITUS (site.ini) TIDAK VALID :\r" + error);
+        return 2;
+    }
+    tago::AppContext& ctx = *context;
 
-    tago::StartupServices services{
-        config, store,  *site,
-        ui,     log,    platform,
-        clock,  folder, QFontDatabase::systemFont(QFontDatabase::FixedFont).family().toStdString(),
-        {},     {}};
-    tago::InitialiseStartupValues(services, values);
+    tago::StartupServices startup = ctx.StartupServicesFor(
+        QFontDatabase::systemFont(QFontDatabase::FixedFont).family().toStdString());
+    tago::InitialiseStartupValues(startup, ctx.startup);
     bool ready = false;
     {
-        tago::TF_Splash splash(config.CaId, values.AppVersion);
+        tago::TF_Splash splash(ctx.config.CaId, ctx.startup.AppVersion);
         splash.show();
-        ready = tago::RunStartup(services, values, splash);
+        ready = tago::RunStartup(startup, ctx.startup, splash);
         splash.Finish();
     }
     if (!ready) return 1;
+    ctx.ApplyStartupValues();
 
     QMainWindow window;
     window.setWindowTitle("TAGO-BANK-BTQ");
     auto* label = new QLabel(
-        tago::ToQString("TAGO CLIENT " + values.AppVersion + "\n\nKODE MITRA : " + config.CaId +
-                        "\nKODE PP : " + config.IdPP +
+        tago::ToQString("TAGO CLIENT " + ctx.startup.AppVersion +
+                        "\n\nKODE MITRA : " + ctx.config.CaId + "\nKODE PP : " + ctx.config.IdPP +
+                        "\n" + ctx.channelState.HostLabel +
                         "\n\nStart-up is complete. The login window is not built yet."),
         &window);
     label->setAlignment(Qt::AlignCenter);

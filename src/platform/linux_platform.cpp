@@ -47,9 +47,10 @@ std::vector<BlockDeviceInfo> LinuxPlatform::BlockDevices() {
     const QString root = "/sys/block";
     for (const QString& name : SortedEntries(root)) {
         const QString block = root + "/" + name;
-        // Loop, RAM, compressed-RAM and mapper devices live under devices/virtual.
-        if (QFileInfo(block).canonicalFilePath().contains("/devices/virtual/")) continue;
+        // Loop, RAM, compressed-RAM and mapper devices live under devices/virtual. The names
+        // go first: resolving the link costs more than the rest of the fingerprint together.
         if (name.startsWith("loop") || name.startsWith("ram") || name.startsWith("zram")) continue;
+        if (QFileInfo(block).canonicalFilePath().contains("/devices/virtual/")) continue;
         const QString device = block + "/device";
         if (!QFileInfo::exists(device)) continue;
         BlockDeviceInfo info;

@@ -23,6 +23,7 @@ public:
     std::vector<QDateTime> clockSets;
     std::vector<std::string> opened;
     int printerProbes = 0;
+    bool clockSetAllowed = true;  // false: the system refuses, as without the privilege
 
     std::vector<BlockDeviceInfo> BlockDevices() override { return blockDevices; }
     std::vector<std::string> AdapterMacs() override { return macs; }
@@ -34,7 +35,7 @@ public:
     void ExitProgram(int code) override { exits.push_back(code); }
     bool SetLocalClock(const QDateTime& when) override {
         clockSets.push_back(when);
-        return true;
+        return clockSetAllowed;
     }
     bool ShellOpen(const std::string& target) override {
         opened.push_back(target);

@@ -1,0 +1,234 @@
+#include "sim/products.h"
+
+#include <fstream>
+
+#include "core/text.h"
+
+namespace tago::sim {
+namespace {
+
+// Reads a "|"-separated file: blank lines and lines starting with ";" or "#" are comments.
+template <typename Row>
+bool ReadTable(const std::string& path, std::size_t fields, std::string* error, Row row) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        *error = "\"" + path + "\" not readable";
+        return false;
+    }
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        line = Trim(line);
+        if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+        TExplodeArray parts = Explode("|", line);
+        for (std::string& p : parts)
+            p = Trim(p);
+        std::string why;
+        if (parts.size() != fields)
+            why = "expected " + std::to_string(fields) + " fields";
+        else if (!row(parts, &why) && why.empty())
+            why = "malformed";
+        if (!why.empty()) {
+            *error = path + " line " + std::to_string(number) + ": " + why;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ReadMoney(const std::string& text, bool signedAllowed, Money* out) {
+    std::string_view digits = text;
+    if (signedAllowed && !digits.empty() && digits[0] == '-') digits.remove_prefix(1);
+    if (digits.empty() || digits.size() > 15 || !IsAllDigits(digits)) return false;
+    *out = ParseRupiah(text);
+    return true;
+}
+
+int IdentifierCount(std::string_view productCode) {
+    const int n = ToIntOrZero(Copy(productCode, 6, 1));
+    return n >= 1 ? n : 1;
+}
+
+}  // namespace
+
+std::string BillRecord(const DemoBill& bill, const QDateTime& now, int recordId) {
+    const int n = IdentifierCount(bill.productCode);
+    std::string record = SpaceRightPad(bill.productCode, 6) + "0";
+    for (int i = 0; i < n; ++i)
+        record += SpaceRightPad(i == 0 ? bill.customer : i == 1 ? bill.secondId : "", 20);
+    record += "00";
+    record += now.toString("yyyyMMdd").toStdString();
+    record += now.toString("HHmmss").toStdString();
+    record += SpaceRightPad(bill.name, 30);
+    record += ZeroLeftPad(std::to_string(bill.amount), 12);
+    record += ZeroLeftPad(std::to_string(bill.adminFee), 12);
+    record += SpaceRightPad(bill.reference1, 32);
+    record += SpaceRightPad(bill.reference2, 32);
+    record += ZeroLeftPad(std::to_string(recordId), 10);
+    return record;
+}
+
+bool DemoProducts::Load(const std::string& folder, std::string* error) {
+    const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    const bool customers = ReadTable(
+        base + "customers.txt", 8, error, [this](const TExplodeArray& f, std::string* why) {
+            DemoBill bill{f[0], f[1], f[2], f[3], 0, 0, f[6], f[7]};
+            if (bill.productCode.size() != 6) return *why = "product code of 6 characters", false;
+            if (bill.customer.empty() || bill.customer.size() > 20)
+                return *why = "customer number of 1 to 20 characters", false;
+            if (!ReadMoney(f[4], false, &bill.amount) || !ReadMoney(f[5], false, &bill.adminFee))
+                return *why = "amount and admin fee in whole rupiah digits", false;
+            bills_.push_back(std::move(bill));
+            return true;
+        });
+    if (!customers) return false;
+    const bool points = ReadTable(base + "payment_points.txt", 3, error,
+                                  [this](const TExplodeArray& f, std::string* why) {
+                                      if (f[0].empty()) return *why = "empty IdPP", false;
+                                      points_[f[0]] = DemoPaymentPoint{f[1], f[2]};
+                                      return true;
+                                  });
+    if (!points) return false;
+    return ReadTable(
+        base + "balances.txt", 4, error, [this](const TExplodeArray& f, std::string* why) {
+            DemoBalance b;
+            if (f[0].empty() || !ReadMoney(f[1], true, &b.balance) ||
+                !ReadMoney(f[2], false, &b.threshold) || !ReadMoney(f[3], true, &b.qris))
+                return *why = "IDPP|BALANCE|THRESHOLD|QRIS in rupiah digits", false;
+            balances_[f[0]] = b;
+            return true;
+        });
+}
+
+void DemoProducts::Register(Dispatcher& dispatcher) {
+    for (const char* mti : {"0200", "0601"})
+        dispatcher.Add({mti, "380000", "", Scope::Product},
+                       [this](const DemoRequest& in, DemoReply& out) { OnInquiry(in, out); });
+    dispatcher.Add({"0200", "180000", "", Scope::Product},
+                   [this](const DemoRequest& in, DemoReply& out) { OnPayment(in, out); });
+    dispatcher.Add({"0200", "170000", "", Scope::Product},
+                   [this](const DemoRequest& in, DemoReply& out) { OnFollowUp(in, out); });
+    dispatcher.Add({"0800", "", "200", Scope::Administrative},
+                   [this](const DemoRequest& in, DemoReply& out) { OnBalance(in, out); });
+}
+
+int DemoProducts::PaymentsOf(const std::string& reference) const {
+    const auto it = payments_.find(reference);
+    return it == payments_.end() ? 0 : it->second;
+}
+
+int DemoProducts::DuplicatePayments() const {
+    int duplicates = 0;
+    for (const auto& [reference, count] : payments_)
+        duplicates += count - 1;
+    return duplicates;
+}
+
+int DemoProducts::Payments() const {
+    int total = 0;
+    for (const auto& [reference, count] : payments_)
+        total += count;
+    return total;
+}
+
+const DemoBalance* DemoProducts::BalanceOf(const std::string& idPP) const {
+    const auto it = balances_.find(idPP);
+    return it == balances_.end() ? nullptr : &it->second;
+}
+
+// Product code, "0", customer data. The data may carry more than the number (a receipt digit
+// and a "0" after it): the longest known number it begins with wins.
+const DemoBill* DemoProducts::FindBill(const std::string& element48) const {
+    const std::string product = Trim(Copy(element48, 1, 6));
+    const std::string data = Trim(Copy(element48, 8, static_cast<int>(element48.size())));
+    const DemoBill* best = nullptr;
+    for (const DemoBill& bill : bills_) {
+        if (bill.productCode != product) continue;
+        if (bill.customer == data) return &bill;
+        if (data.compare(0, bill.customer.size(), bill.customer) == 0 &&
+            (best == nullptr || bill.customer.size() > best->customer.size()))
+            best = &bill;
+    }
+    return best;
+}
+
+void DemoProducts::OnInquiry(const DemoRequest& in, DemoReply& out) {
+    const DemoBill* bill = FindBill(in.message.GetBit(48));
+    if (bill == nullptr) {
+        out.message.SetBit(39, "14");
+        out.message.SetBit(62, "NOMOR PELANGGAN TIDAK TERDAFTAR");
+        return;
+    }
+    const Money total = bill->amount + bill->adminFee;
+    out.message.SetBit(39, "00");
+    out.message.SetBit(4, std::to_string(total));
+    out.message.SetBit(48, BillRecord(*bill, clock_.Now(), ++recordIds_));
+    out.message.SetBit(62, "IDPEL : " + bill->customer + "|NAMA : " + bill->name +
+                               "|TAGIHAN : Rp " + FormatRupiah(bill->amount) + "|ADMIN : Rp " +
+                               FormatRupiah(bill->adminFee) + "|TOTAL : Rp " + FormatRupiah(total));
+}
+
+void DemoProducts::OnPayment(const DemoRequest& in, DemoReply& out) {
+    const std::string reference = Trim(in.message.GetBit(37));
+    if (reference.empty()) {
+        out.message.SetBit(39, "30");
+        out.message.SetBit(62, "NOMOR REFERENSI KOSONG");
+        return;
+    }
+    // Counted before anything else: a repeated payment is what the tests look for.
+    if (++payments_[reference] > 1) {
+        out.message.SetBit(39, "94");
+        out.message.SetBit(62, "TRANSAKSI GANDA: NOMOR REFERENSI INI SUDAH DIBAYAR");
+        return;
+    }
+    const std::string& e48 = in.message.GetBit(48);
+    Money amount = 0;
+    const std::string e4 = Trim(in.message.GetBit(4));
+    if (!ReadMoney(e4, false, &amount)) {
+        out.message.SetBit(39, "13");
+        out.message.SetBit(62, "NOMINAL TIDAK VALID");
+        return;
+    }
+    const auto balance = balances_.find(Trim(in.message.GetBit(42)));
+    if (balance == balances_.end() || balance->second.balance < amount) {
+        out.message.SetBit(39, "51");
+        out.message.SetBit(62, "SALDO DEPOSIT TIDAK MENCUKUPI");
+        return;
+    }
+    balance->second.balance -= amount;
+    const int n = IdentifierCount(Copy(e48, 1, 6));
+    const std::string receipt = "STRUK PEMBAYARAN (DEMO)|IDPEL : " + Trim(Copy(e48, 8, 20)) +
+                                "|NAMA : " + Trim(Copy(e48, 24 + 20 * n, 30)) +
+                                "|TOTAL BAYAR : Rp " + FormatRupiah(amount) + "|REF : " + reference;
+    receipts_[reference] = receipt;
+    out.message.SetBit(39, "00");
+    out.message.SetBit(62, receipt);
+}
+
+void DemoProducts::OnFollowUp(const DemoRequest& in, DemoReply& out) {
+    const auto receipt = receipts_.find(Trim(in.message.GetBit(37)));
+    if (receipt == receipts_.end()) {
+        out.message.SetBit(39, "25");
+        out.message.SetBit(62, "TRANSAKSI TIDAK DITEMUKAN");
+        return;
+    }
+    out.message.SetBit(39, "00");
+    out.message.SetBit(62, receipt->second);
+}
+
+void DemoProducts::OnBalance(const DemoRequest& in, DemoReply& out) {
+    const DemoBalance* b = BalanceOf(Trim(in.message.GetBit(42)));
+    if (b == nullptr) {
+        out.message.SetBit(39, "17");
+        out.message.SetBit(62,
+                           "SALDO PAYMENT POINT INI TIDAK DAPAT DITAMPILKAN|SILAHKAN HUBUNGI "
+                           "CUSTOMER SERVICE");
+        return;
+    }
+    out.message.SetBit(39, "00");
+    out.message.SetBit(62, "||" + FormatRupiah(b->balance) + "|" + FormatRupiah(b->threshold) +
+                               "|" + FormatRupiah(b->qris) + "||");
+}
+
+}  // namespace tago::sim

@@ -1,0 +1,83 @@
+// What the demo host sells: bill inquiries, payments and their follow-ups on the product
+// endpoints, and the deposit balance on the administrative one. Its data (customers with their
+// bills, payment points, balances) comes from readable files, see sim/data/README.md.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/clock.h"
+#include "core/text.h"
+#include "sim/dispatcher.h"
+
+namespace tago::sim {
+
+struct DemoBill {
+    std::string productCode;  // six characters; the sixth announces how many identifiers
+    std::string customer;     // first identifier
+    std::string secondId;     // second identifier, for two-identifier products
+    std::string name;
+    Money amount = 0;
+    Money adminFee = 0;
+    std::string reference1;
+    std::string reference2;
+};
+
+struct DemoPaymentPoint {
+    std::string name;
+    std::string city;
+};
+
+struct DemoBalance {
+    Money balance = 0;
+    Money threshold = 0;
+    Money qris = 0;
+};
+
+// The element 48 record of a bill reply: 151 + 20 n characters for n identifiers.
+std::string BillRecord(const DemoBill& bill, const QDateTime& now, int recordId);
+
+class DemoProducts {
+  public:
+    explicit DemoProducts(const Clock& clock) : clock_(clock) {}
+
+    // Reads customers.txt, payment_points.txt and balances.txt of a folder. False with the file
+    // and line in *error when one is missing or malformed.
+    bool Load(const std::string& folder, std::string* error);
+    void AddBill(DemoBill bill) { bills_.push_back(std::move(bill)); }
+    void AddPaymentPoint(const std::string& idPP, DemoPaymentPoint point) {
+        points_[idPP] = std::move(point);
+    }
+    void SetBalance(const std::string& idPP, DemoBalance balance) { balances_[idPP] = balance; }
+
+    // Handlers for "0200"/"0601" inquiries ("380000"), payments ("180000"), follow-ups
+    // ("170000") and the balance request (code "200").
+    void Register(Dispatcher& dispatcher);
+
+    // Payments received with this reference number (element 37), duplicates included.
+    int PaymentsOf(const std::string& reference) const;
+    // Payments that repeated a reference number already paid.
+    int DuplicatePayments() const;
+    int Payments() const;
+    const DemoBalance* BalanceOf(const std::string& idPP) const;
+    const std::vector<DemoBill>& Bills() const { return bills_; }
+    const std::map<std::string, DemoPaymentPoint>& PaymentPoints() const { return points_; }
+
+  private:
+    const DemoBill* FindBill(const std::string& element48) const;
+    void OnInquiry(const DemoRequest& request, DemoReply& reply);
+    void OnPayment(const DemoRequest& request, DemoReply& reply);
+    void OnFollowUp(const DemoRequest& request, DemoReply& reply);
+    void OnBalance(const DemoRequest& request, DemoReply& reply);
+
+    const Clock& clock_;
+    std::vector<DemoBill> bills_;
+    std::map<std::string, DemoPaymentPoint> points_;
+    std::map<std::string, DemoBalance> balances_;
+    std::map<std::string, int> payments_;          // element 37 -> payments received
+    std::map<std::string, std::string> receipts_;  // element 37 -> receipt of the paid bill
+    int recordIds_ = 0;
+};
+
+}  // namespace tago::sim
