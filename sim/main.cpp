@@ -11,6 +11,7 @@
 #include "host/host_profile.h"
 #include "sim/demo_host.h"
 #include "sim/products.h"
+#include "sim/report_files.h"
 
 namespace {
 
@@ -125,6 +126,7 @@ int main(int argc, char* argv[]) {
             return 1;
         }
         products.Register(host.Handlers());
+        tago::sim::RegisterReportFiles(host.Handlers());
     }
     if (!host.Start(&error)) {
         std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());

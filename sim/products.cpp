@@ -154,7 +154,14 @@ const DemoBill* DemoProducts::FindBill(const std::string& element48) const {
 }
 
 void DemoProducts::OnInquiry(const DemoRequest& in, DemoReply& out) {
-    const DemoBill* bill = FindBill(in.message.GetBit(48));
+    // The station list's first step: the reply names the catalogue's parameter.
+    const std::string& e48 = in.message.GetBit(48);
+    if (Copy(e48, 8, 12) == "list-station") {
+        out.message.SetBit(39, "00");
+        out.message.SetBit(62, Copy(e48, 1, 6) == "307341" ? "BUS-TERMINAL" : "KAI-STATION");
+        return;
+    }
+    const DemoBill* bill = FindBill(e48);
     if (bill == nullptr) {
         out.message.SetBit(39, "14");
         out.message.SetBit(62, "NOMOR PELANGGAN TIDAK TERDAFTAR");

@@ -2,17 +2,53 @@
 
 #include "core/operator_messages.h"
 #include "core/site_profile.h"
+#include "host/busy_indicator.h"
+#include "host/iso8583.h"
 
 namespace tago {
+
+// The two host exchanges the catalogue lists need, done by the transaction engine.
+class AppContext::EngineExchanges : public CatalogueExchanges {
+  public:
+    explicit EngineExchanges(TransactionEngine& engine) : engine_(engine) {}
+
+    ExchangeReply Inquiry(const std::string& customerData,
+                          const std::string& productCode) override {
+        return Read(engine_.Inquiry(customerData, productCode));
+    }
+    ExchangeReply AdminRequest(const std::string& data, const std::string& code) override {
+        return Read(engine_.AdminRequest(data, code, true));
+    }
+
+  private:
+    static ExchangeReply Read(const std::string& response) {
+        ExchangeReply reply;
+        if (response.size() < 2) return reply;
+        TIsoAJN message;
+        message.Unpack(std::string_view(response).substr(2));
+        reply.replied = true;
+        reply.e39 = message.GetBit(39);
+        reply.e62 = message.GetBit(62);
+        return reply;
+    }
+    TransactionEngine& engine_;
+};
 
 std::unique_ptr<AppContext> AppContext::Create(const AppServices& services, bool debugMode,
                                                std::string* error) {
     std::optional<HostProfile> profile = HostProfile::FromSite(services.site, error);
     if (!profile) return nullptr;
-    return std::make_unique<AppContext>(services, std::move(*profile), debugMode);
+    std::optional<FtpAccounts> ftp = LoadFtpAccounts(services.site, error);
+    if (!ftp) return nullptr;
+    std::optional<PrinterProfile> printing =
+        ReadPrinterProfile(services.site, services.programFolder, error);
+    if (!printing) return nullptr;
+    return std::make_unique<AppContext>(services, std::move(*profile), std::move(*ftp),
+                                        std::move(*printing), debugMode);
 }
 
-AppContext::AppContext(const AppServices& services, HostProfile profile, bool debugMode)
+AppContext::AppContext(const AppServices& services, HostProfile profile, FtpAccounts ftpAccounts,
+                       PrinterProfile printing, bool debugMode)
     : site(services.site),
       ui(services.ui),
       clock(services.clock),
@@ -23,9 +59,53 @@ AppContext::AppContext(const AppServices& services, HostProfile profile, bool de
       hostProfile(std::move(profile)),
       signer(hostProfile.Signature, platform, site.ConfigPassPhrase(), debugMode),
       channel(hostProfile, channelSettings, channelState, signer, ui, log, services.busy),
-      engine(config, startup, session, channelState, channel, signer, ui, clock, platform, log) {
+      engine(config, startup, session, channelState, channel, signer, ui, clock, platform, log),
+      exchanges_(std::make_unique<EngineExchanges>(engine)),
+      web(MakeWebSetup(std::move(ftpAccounts), services.busy), log),
+      catalogue(web, ui, exchanges_.get()),
+      printerProfile(std::move(printing)) {
     startup.DebugMode = debugMode;
     channelSettings.DebugMode = debugMode;
+    UseRawSink(MakeRawPrintSink(printerProfile));
+}
+
+AppContext::~AppContext() = default;
+
+WebSetup AppContext::MakeWebSetup(FtpAccounts ftpAccounts, BusyIndicator* busy) {
+    WebSetup setup;
+    setup.endpoint = [this](int entry) {
+        if (entry < 1 || entry > kServiceEntries) return HostAndPort{};
+        return HostAndPortOf(channelState.ServiceEndpoint[static_cast<std::size_t>(entry)]);
+    };
+    setup.session = [this] {
+        return WebSession{config.IdPP,           session.UserId,     session.TerminalId,
+                          session.DownloadToken, startup.AppVersion, config.CaId};
+    };
+    setup.ftp = std::move(ftpAccounts);
+    if (busy != nullptr) {
+        setup.busy.show = [busy] { busy->ShowBusy(); };
+        setup.busy.hide = [busy] { busy->HideBusy(); };
+    }
+    return setup;
+}
+
+ReceiptSettings AppContext::CurrentReceiptSettings() const {
+    return ReceiptSettings{startup.DotMatrixMode, config.ConfigPaper, config.ConfigTypePrinter};
+}
+
+bool AppContext::PrintReceipt(std::string_view text, std::string_view copyLabel,
+                              std::string_view reference1, std::string_view reference2,
+                              std::string_view productCode) {
+    return printer->PrintReceipt(CurrentReceiptSettings(), session.UserId, text, copyLabel,
+                                 reference1, reference2, productCode);
+}
+
+void AppContext::UseRawSink(std::unique_ptr<RawPrintSink> sink) {
+    rawSink = std::move(sink);
+    printer = std::make_unique<ReceiptPrinter>(
+        *rawSink, ui, clock,
+        ReceiptPrinterSetup{printerProfile, TempDirectory(programFolder), startup.AppVersion,
+                            &log});
 }
 
 StartupServices AppContext::StartupServicesFor(std::string monoFontName) {

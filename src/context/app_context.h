@@ -11,8 +11,13 @@
 #include "host/channel.h"
 #include "host/host_profile.h"
 #include "host/signature.h"
+#include "print/printer_profile.h"
+#include "print/receipt_printer.h"
 #include "txn/exchanges.h"
 #include "txn/session_state.h"
+#include "web/catalogue.h"
+#include "web/ftp_accounts.h"
+#include "web/web_client.h"
 
 namespace tago {
 
@@ -43,10 +48,13 @@ struct AppServices {
 
 class AppContext {
   public:
-    // Nothing, with the reason in *error, when the site profile's host data is unusable.
+    // Nothing, with the reason in *error, when the site profile's host, file-server or printer
+    // data is unusable.
     static std::unique_ptr<AppContext> Create(const AppServices& services, bool debugMode,
                                               std::string* error);
-    AppContext(const AppServices& services, HostProfile hostProfile, bool debugMode);
+    AppContext(const AppServices& services, HostProfile hostProfile, FtpAccounts ftpAccounts,
+               PrinterProfile printerProfile, bool debugMode);
+    ~AppContext();
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;
 
@@ -73,6 +81,29 @@ class AppContext {
     HostChannel channel;
     TransactionEngine engine;
 
+  private:
+    class EngineExchanges;
+    std::unique_ptr<EngineExchanges> exchanges_;  // before the catalogue, which uses it
+
+  public:
+    // The catalogue web service and the file servers, on the endpoints of the service list.
+    WebClient web;
+    CatalogueService catalogue;
+    // Receipts on the counter's printer (the sink the site profile names).
+    const PrinterProfile printerProfile;
+    std::unique_ptr<RawPrintSink> rawSink;
+    std::unique_ptr<ReceiptPrinter> printer;
+
+    // The receipt settings of the current configuration and start-up.
+    ReceiptSettings CurrentReceiptSettings() const;
+    // Prints one receipt with the current settings and operator; false after a printer failure
+    // (already shown to the operator).
+    bool PrintReceipt(std::string_view text, std::string_view copyLabel,
+                      std::string_view reference1, std::string_view reference2,
+                      std::string_view productCode);
+    // Tests and training send raw jobs elsewhere.
+    void UseRawSink(std::unique_ptr<RawPrintSink> sink);
+
     // The splash steps' services; the service list is fetched through this channel.
     StartupServices StartupServicesFor(std::string monoFontName);
     // Hands what start-up derived to the channel: debug mode, configuration port, server order,
@@ -86,6 +117,7 @@ class AppContext {
     void SetConfigPortOverride(std::string port) { configPortOverride_ = std::move(port); }
 
   private:
+    WebSetup MakeWebSetup(FtpAccounts ftpAccounts, BusyIndicator* busy);
     std::string configPortOverride_;
 };
 

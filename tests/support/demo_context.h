@@ -12,6 +12,7 @@
 #include "context/app_context.h"
 #include "sim/demo_host.h"
 #include "sim/products.h"
+#include "sim/report_files.h"
 #include "support/fake_platform.h"
 #include "support/fixed_clock.h"
 #include "support/fixtures.h"
@@ -72,6 +73,7 @@ class DemoHostContext : public TestContext {
                   products.Load(SourcePath("sim/data"), &error) && host->Start(&error);
         startError = error;
         products.Register(host->Handlers());
+        sim::RegisterReportFiles(host->Handlers());
         ctx().channelState.AlternativeEndpoint = host->EndpointOf(0);
         for (int k = 1; k <= kServiceEntries; ++k)
             ctx().channelState.ServiceEndpoint[static_cast<std::size_t>(k)] = host->EndpointOf(k);
