@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "context/screens.h"
 #include "core/activity_log.h"
 #include "core/config_store.h"
 #include "core/startup.h"
@@ -93,6 +94,10 @@ class AppContext {
     const PrinterProfile printerProfile;
     std::unique_ptr<RawPrintSink> rawSink;
     std::unique_ptr<ReceiptPrinter> printer;
+
+    // Screens that layers above register, and the ones main() hooks in.
+    ScreenRegistry screens;
+    ScreenHooks hooks;
 
     // The receipt settings of the current configuration and start-up.
     ReceiptSettings CurrentReceiptSettings() const;
