@@ -1,5 +1,7 @@
 #include "sim/demo_host.h"
 
+#include "sim/data_table.h"
+
 #include <fstream>
 
 #include <QPointer>
@@ -121,25 +123,14 @@ int DemoHost::Exchanges(int entry) const {
 }
 
 bool DemoHost::LoadOperators(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *error = "operators file \"" + path + "\" not readable";
-        return false;
-    }
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        line = Trim(line);
-        if (line.empty() || line[0] == ';' || line[0] == '#') continue;
-        const TExplodeArray fields = Explode("|", line);
-        if (fields.size() < 3 || fields[0].empty() || fields[1].empty()) {
-            *error = path + " line " + std::to_string(number) + ": expected IDPP|USERID|PASSWORD";
+    return ReadTable(path, 3, error, [this](const TExplodeArray& fields, std::string* why) {
+        if (fields[0].empty() || fields[1].empty()) {
+            *why = "expected IDPP|USERID|PASSWORD";
             return false;
         }
         AddOperator(fields[0], fields[1], fields[2]);
-    }
-    return true;
+        return true;
+    });
 }
 
 void DemoHost::AddOperator(const std::string& idPP, const std::string& userId,

@@ -1,41 +1,10 @@
 #include "sim/products.h"
 
-#include <fstream>
-
 #include "core/text.h"
+#include "sim/data_table.h"
 
 namespace tago::sim {
 namespace {
-
-// Reads a "|"-separated file: blank lines and lines starting with ";" or "#" are comments.
-template <typename Row>
-bool ReadTable(const std::string& path, std::size_t fields, std::string* error, Row row) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *error = "\"" + path + "\" not readable";
-        return false;
-    }
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        line = Trim(line);
-        if (line.empty() || line[0] == ';' || line[0] == '#') continue;
-        TExplodeArray parts = Explode("|", line);
-        for (std::string& p : parts)
-            p = Trim(p);
-        std::string why;
-        if (parts.size() != fields)
-            why = "expected " + std::to_string(fields) + " fields";
-        else if (!row(parts, &why) && why.empty())
-            why = "malformed";
-        if (!why.empty()) {
-            *error = path + " line " + std::to_string(number) + ": " + why;
-            return false;
-        }
-    }
-    return true;
-}
 
 bool ReadMoney(const std::string& text, bool signedAllowed, Money* out) {
     std::string_view digits = text;

@@ -104,21 +104,13 @@ std::string LinuxPlatform::ProgramFileName() {
 }
 
 void LinuxPlatform::RestartProgram() {
-    // The new process waits for this one's single-instance lock instead of giving way to it.
-    QProcess process;
-    process.setProgram(QCoreApplication::applicationFilePath());
-    process.setArguments(QCoreApplication::arguments().mid(1));
-    process.setWorkingDirectory(QDir::currentPath());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("TAGO_RESTARTED", "1");
-    process.setProcessEnvironment(environment);
-    process.startDetached();
-    std::_Exit(0);
+    StartProgram(QCoreApplication::applicationFilePath().toLocal8Bit().toStdString());
 }
 
 void LinuxPlatform::StartProgram(const std::string& path) {
-    // As RestartProgram, but with the executable named: a renamed running file keeps its
-    // identity, so its own path no longer names the new build.
+    // The executable is named: after an update renamed the running file, its own path no
+    // longer names the new build. The new process waits for this one's single-instance lock
+    // instead of giving way to it.
     QProcess process;
     process.setProgram(QString::fromLocal8Bit(path.c_str()));
     process.setArguments(QCoreApplication::arguments().mid(1));
