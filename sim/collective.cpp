@@ -107,8 +107,8 @@ std::vector<DemoCollector> DemoCollective::CollectorsOf(const std::string& idPP)
 }
 
 std::vector<DemoMember> DemoCollective::MembersOf(const std::string& idPP) const {
-    // A member belongs to the payment point whose merchant ID begins its collector's ID, or to
-    // the point of its collector.
+    // A member belongs to the payment point of its collector; once the collector is gone, to
+    // the point whose merchant ID begins the collector's ID.
     std::vector<DemoMember> out;
     for (const DemoMember& m : members_) {
         const DemoCollector* owner = FindCollector(m.idkolektor);

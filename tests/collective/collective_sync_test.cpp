@@ -328,6 +328,43 @@ TEST(CollectiveWiring, StartUpCreatesTheTables) {
     EXPECT_TRUE(run.ctx().collective.TableExists(kMemberTableName));
 }
 
+// The demo host judges the layouts it receives, as the real host would.
+TEST(DemoCollectiveAnswers, RefusalsOfTheDemoHost) {
+    DemoCollective collective;
+    std::string error;
+    ASSERT_TRUE(collective.Load(test::SourcePath("sim/data"), &error)) << error;
+    sim::Dispatcher dispatcher;
+    collective.Register(dispatcher);
+    const std::string idpel = "551" + Blanks(17);
+    const struct {
+        const char* point;
+        std::string e48;
+        const char* code;
+    } cases[] = {
+        {"QAL000001", "002100301QAL000001009" + std::string("RINA"), "30"},  // name not filled
+        {"QAL000001", "004100301QAL000001777" + idpel + Blanks(62), "14"},   // unknown collector
+        {"QAL0002", "003100301QAL000001001", "13"},            // another point's collector
+        {"QAL000001", "005100301QAL000001009" + idpel, "00"},  // already gone
+        {"QAL000001", "008100301QAL0002000", "30"},            // another merchant ID
+        {"QAL0001", "001", "14"},                              // no collective list
+        {"QAL000001", "001", "00"},
+        {"QAL000001", "007", "12"},
+    };
+    for (const auto& c : cases) {
+        TIsoAJN request;
+        request.SetBit(42, c.point);
+        request.SetBit(48, c.e48);
+        request.SetBit(70, "510");
+        request.Unpack(request.Pack(0, "0800").substr(2));
+        const sim::Handler* handler = dispatcher.Find(request, true);
+        ASSERT_NE(handler, nullptr);
+        sim::DemoReply reply;
+        (*handler)(sim::DemoRequest{request, 0, true, true}, reply);
+        EXPECT_EQ(reply.message.GetBit(39), c.code) << c.e48;
+    }
+    EXPECT_EQ(collective.CollectorsOf("QAL000001").size(), 3u);
+}
+
 // The committed lists the demo catalogue and FTP servers serve are the demo host's own.
 TEST(DemoCollectiveData, ServedFilesMatchTheHostsList) {
     DemoCollective collective;
