@@ -258,7 +258,9 @@ void DemoHost::Answer(QTcpSocket* socket, int entry, const std::string& body) {
         who.CaId = request.GetBit(32);
         who.UserId = request.GetBit(35);
         reply.message.SetBit(42, who.IdPP);
-        reply.message.SetBit(45, DailyToken(profile_.Signature, who, clock_.Now().date()));
+        reply.message.SetBit(45, reply.forged
+                                     ? std::string(32, '0')
+                                     : DailyToken(profile_.Signature, who, clock_.Now().date()));
     }
 
     Fault fault = fault_;

@@ -24,6 +24,9 @@ struct DemoReply {
     TIsoAJN message;  // starts as the request's elements without 55, 56 and 61
     std::string mti;  // starts as the request's MTI + 10
     Fault fault = Fault::None;
+    // An administrative reply that is not this payment point's of today (no valid day token in
+    // element 45), as a forged one would be.
+    bool forged = false;
 };
 
 using Handler = std::function<void(const DemoRequest&, DemoReply&)>;

@@ -9,6 +9,7 @@
 #include "core/clock.h"
 #include "core/site_profile.h"
 #include "host/host_profile.h"
+#include "sim/collective.h"
 #include "sim/demo_host.h"
 #include "sim/products.h"
 #include "sim/report_files.h"
@@ -24,7 +25,8 @@ void PrintHelp() {
         "  --site FILE          site profile (default $TAGO_SITE, else ./site.ini)\n"
         "  --operators FILE     operators whose signatures it checks (IDPP|USERID|PASSWORD)\n"
         "  --data DIR           customers, payment points and balances it answers from\n"
-        "                       (customers.txt, payment_points.txt, balances.txt)\n"
+        "                       (customers.txt, payment_points.txt, balances.txt,\n"
+        "                       collective_collectors.txt, collective_members.txt)\n"
         "  --bind ADDRESS       address to listen on (default 127.0.0.1)\n"
         "  --config-port N      configuration port (default 7070; 0 picks a free one)\n"
         "  --service-port N     first of 68 consecutive service ports (default 0: free ones)\n"
@@ -120,13 +122,15 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     tago::sim::DemoProducts products(clock);
+    tago::sim::DemoCollective collective;
     if (!dataPath.empty()) {
-        if (!products.Load(dataPath, &error)) {
+        if (!products.Load(dataPath, &error) || !collective.Load(dataPath, &error)) {
             std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());
             return 1;
         }
         products.Register(host.Handlers());
         tago::sim::RegisterReportFiles(host.Handlers());
+        collective.Register(host.Handlers());
     }
     if (!host.Start(&error)) {
         std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());

@@ -63,6 +63,8 @@ AppContext::AppContext(const AppServices& services, HostProfile profile, FtpAcco
       exchanges_(std::make_unique<EngineExchanges>(engine)),
       web(MakeWebSetup(std::move(ftpAccounts), services.busy), log),
       catalogue(web, ui, exchanges_.get()),
+      collective(programFolder, clock, &log, &ui),
+      collectiveSync(collective, engine, web, config, log, ui),
       printerProfile(std::move(printing)) {
     startup.DebugMode = debugMode;
     channelSettings.DebugMode = debugMode;
@@ -118,7 +120,7 @@ StartupServices AppContext::StartupServicesFor(std::string monoFontName) {
                            clock,
                            programFolder,
                            std::move(monoFontName),
-                           {},
+                           [this] { collective.CreateTablesIfMissing(); },
                            [this] { return FetchServiceListAtStartup(); }};
 }
 

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "collective/store/collective_store.h"
+#include "collective/store/collective_sync.h"
 #include "context/screens.h"
 #include "core/activity_log.h"
 #include "core/config_store.h"
@@ -90,6 +92,9 @@ class AppContext {
     // The catalogue web service and the file servers, on the endpoints of the service list.
     WebClient web;
     CatalogueService catalogue;
+    // The collective member tables in the working folder, and their exchanges with the host.
+    CollectiveStore collective;
+    CollectiveSync collectiveSync;
     // Receipts on the counter's printer (the sink the site profile names).
     const PrinterProfile printerProfile;
     std::unique_ptr<RawPrintSink> rawSink;

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "context/app_context.h"
+#include "sim/collective.h"
 #include "sim/demo_host.h"
 #include "sim/products.h"
 #include "sim/report_files.h"
@@ -70,10 +71,12 @@ class DemoHostContext : public TestContext {
         options.seconds = seconds;
         host = std::make_unique<sim::DemoHost>(ctx().hostProfile, options, clock);
         started = host->LoadOperators(SourcePath("sim/data/operators.txt"), &error) &&
-                  products.Load(SourcePath("sim/data"), &error) && host->Start(&error);
+                  products.Load(SourcePath("sim/data"), &error) &&
+                  collective.Load(SourcePath("sim/data"), &error) && host->Start(&error);
         startError = error;
         products.Register(host->Handlers());
         sim::RegisterReportFiles(host->Handlers());
+        collective.Register(host->Handlers());
         ctx().channelState.AlternativeEndpoint = host->EndpointOf(0);
         for (int k = 1; k <= kServiceEntries; ++k)
             ctx().channelState.ServiceEndpoint[static_cast<std::size_t>(k)] = host->EndpointOf(k);
@@ -84,6 +87,7 @@ class DemoHostContext : public TestContext {
     const std::vector<std::string>& Received() const { return host->ReceivedBodies(); }
 
     sim::DemoProducts products;
+    sim::DemoCollective collective;
     std::unique_ptr<sim::DemoHost> host;
     bool started = false;
     std::string startError;
