@@ -63,6 +63,11 @@ QLabel* NewLabel(const QString& text, QWidget* parent, const char* name) {
     return label;
 }
 
+// A caption on a button: "&" is a character there, not a shortcut mark.
+QString Caption(const std::string& text) {
+    return ToQString(ReplaceAll(text, "&", "&&"));
+}
+
 QRect ScreenRect(const QWidget* widget) {
     const QScreen* screen = widget->screen();
     if (screen == nullptr) screen = QGuiApplication::primaryScreen();
@@ -148,7 +153,7 @@ void TF_MenuUtama::BuildLeftColumn() {
         auto* layout = new QVBoxLayout(bar.container);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
-        bar.header = new QPushButton(ToQString(def.caption), bar.container);
+        bar.header = new QPushButton(Caption(def.caption), bar.container);
         bar.header->setStyleSheet("text-align: left; font-weight: bold; padding: 4px;");
         layout->addWidget(bar.header);
         bar.items = new QWidget(bar.container);
@@ -156,7 +161,7 @@ void TF_MenuUtama::BuildLeftColumn() {
         itemsLayout->setContentsMargins(12, 0, 0, 2);
         itemsLayout->setSpacing(0);
         for (std::size_t i = 0; i < def.items.size(); ++i) {
-            auto* button = new QPushButton(ToQString(def.items[i].caption), bar.items);
+            auto* button = new QPushButton(Caption(def.items[i].caption), bar.items);
             button->setFlat(true);
             button->setStyleSheet("text-align: left; padding: 2px;");
             if (!def.items[i].hint.empty()) button->setToolTip(ToQString(def.items[i].hint));
@@ -235,6 +240,8 @@ void TF_MenuUtama::BuildTop() {
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName("Panel1");
+    Panel1->setStyleSheet("#Panel1 { background: #1f3b5b; } #Panel1 QLabel { color: white; }");
+    Panel1->setAttribute(Qt::WA_StyledBackground);
     auto* header = new QHBoxLayout(Panel1);
     header->setContentsMargins(4, 2, 4, 2);
     imHead1 = NewLabel("", Panel1, "imHead1");
@@ -244,14 +251,15 @@ void TF_MenuUtama::BuildTop() {
     txtMsgInfo->setTextFormat(Qt::RichText);
     txtMsgInfo->setOpenExternalLinks(false);
     txtMsgInfo->setTextInteractionFlags(Qt::NoTextInteraction);
-    txtMsgInfo->setWordWrap(true);
+    txtMsgInfo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    txtMsgInfo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblIdSetor = NewLabel("ID SETOR : XXXXX", Panel1, "lblIdSetor");
     lblRekeningSetor = NewLabel("000000000000000 NAMA_REKENING", Panel1, "lblRekeningSetor");
     lblIdSetor->hide();
     lblRekeningSetor->hide();
     imgBanner = NewLabel("", Panel1, "imgBanner");
     header->addWidget(imHead1);
-    header->addWidget(txtMsgInfo, 1, Qt::AlignRight);
+    header->addWidget(txtMsgInfo, 1);
     header->addWidget(lblIdSetor);
     header->addWidget(lblRekeningSetor);
     header->addWidget(imgBanner);
@@ -402,7 +410,7 @@ void TF_MenuUtama::showEvent(QShowEvent* event) {
         if (caId == "QAL" && ToIntOrZero(ctx_.config.ConfigTypePP) < 5 &&
             !ctx_.session.InfoCaption.empty()) {
             adKind_ = 2;
-            btnIklanAksi->setText(ToQString(ctx_.session.InfoCaption));
+            btnIklanAksi->setText(Caption(ctx_.session.InfoCaption));
             btnIklanAksi->show();
             imgIklan2->show();
         } else if (!ctx_.session.AdImages.empty()) {
@@ -652,7 +660,8 @@ bool TF_MenuUtama::OpenScreen(const std::string& className) {
     screen->setPalette(palette);
     screens_[className] = screen;
     if (auto* settings = qobject_cast<Tf_konfigClient*>(screen)) settings_ = settings;
-    screen->adjustSize();
+    // A screen that chose its own size keeps it.
+    if (!screen->testAttribute(Qt::WA_Resized)) screen->adjustSize();
     LayOutWorkArea();
     screen->raise();
     screen->show();
