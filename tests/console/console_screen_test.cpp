@@ -570,6 +570,27 @@ TEST_F(ConsoleTest, ProductNoticeShowsTheCachedPicture) {
     EXPECT_EQ(web.Server().RequestCount("/banner/notice-pln.jpg"), 1);
 }
 
+TEST_F(ConsoleTest, AdvertisementIsFetchedOnceAndOldPicturesGo) {
+    test::DemoWebServer web;
+    ASSERT_TRUE(web.Start());
+    AppContext& c = demo.ctx();
+    c.session.AdImages =
+        "http://127.0.0.1:" + std::to_string(web.Port()) + "/banner/iklan-demo.jpg";
+    const std::string old = c.programFolder + "1" + Md5HexUpper("old") + ".jpg";
+    test::WriteFile(old, "old picture");
+    auto console = Open();
+    EXPECT_EQ(console->AdvertisementKind(), 1);
+    EXPECT_TRUE(console->Timer1->isActive());
+    console->Timer1Timer();
+    EXPECT_FALSE(console->Timer1->isActive());
+    EXPECT_TRUE(QFileInfo::exists(
+        QString::fromStdString(c.programFolder + AdvertisementFileName(1, c.session.AdImages))));
+    EXPECT_FALSE(console->imgIklan->pixmap().isNull());
+    EXPECT_FALSE(console->imgIklan->isHidden());
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(old)));
+    EXPECT_EQ(web.Server().RequestCount("/banner/iklan-demo.jpg"), 1);
+}
+
 TEST_F(ConsoleTest, ExitOnlyAfterTheConfirmation) {
     AppContext& c = demo.ctx();
     bool answer = false;

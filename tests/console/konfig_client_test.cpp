@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "console/install.h"
 #include "console/konfig_client.h"
 #include "core/startup.h"
 #include "print/printer_sink_sim.h"
@@ -221,6 +222,17 @@ TEST_F(KonfigClientTest, CheckForUpdatesOpensTheUpdater) {
     auto screen = Show();
     Click(screen->buCheckUpdates);
     EXPECT_EQ(opened, 1);
+}
+
+TEST_F(KonfigClientTest, InstallHooksTheConsoleAndTheSettings) {
+    AppContext& c = t.ctx();
+    InstallConsole(c);
+    EXPECT_TRUE(c.hooks.openConsole);
+    ASSERT_TRUE(c.hooks.createSettings);
+    QWidget parent;
+    QWidget* screen = c.hooks.createSettings(&parent);
+    EXPECT_NE(qobject_cast<Tf_konfigClient*>(screen), nullptr);
+    EXPECT_EQ(screen->parentWidget(), &parent);
 }
 
 }  // namespace
