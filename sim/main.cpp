@@ -10,6 +10,7 @@
 #include "core/site_profile.h"
 #include "host/host_profile.h"
 #include "sim/collective.h"
+#include "sim/console.h"
 #include "sim/demo_host.h"
 #include "sim/products.h"
 #include "sim/report_files.h"
@@ -131,6 +132,7 @@ int main(int argc, char* argv[]) {
         products.Register(host.Handlers());
         tago::sim::RegisterReportFiles(host.Handlers());
         collective.Register(host.Handlers());
+        tago::sim::RegisterConsole(host.Handlers(), clock);
     }
     if (!host.Start(&error)) {
         std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());

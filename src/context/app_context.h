@@ -2,6 +2,7 @@
 // in their constructor; main() builds the real one, tests build one with fakes.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -36,7 +37,33 @@ struct ConsoleValues {
     std::string SelectedItemTag;
     bool TransactionMenusEnabled = false;
     std::string ReportOption;
+    // The kept pieces of the status refresh's parameter list, joined by "#" (piece n is
+    // InfoParamPieces[n]; pieces 1 and 7 are not kept and stay empty).
     std::string InfoParams;
+
+    // Menu rights of the status refresh: groups separated by ",".
+    std::string MenuRights;
+    bool MenuEnabled = true;  // the menu column accepts clicks
+    bool Closing = false;     // the operator confirmed leaving: menu clicks are ignored
+    bool MayClose = false;    // the console may close
+    // Cached product notices (picture addresses): [0] electricity, [1] multi-finance.
+    std::array<std::string, 2> ProductNotices;
+    // The low-balance notice the login chose for the partner's second kind of payment point;
+    // empty: the standard notice.
+    std::string PartnerLowBalanceNotice;
+    std::array<std::string, 10> InfoParamPieces;
+
+    // Block and deposit state of the status refresh.
+    bool BlockedByStatus = false;
+    bool BlockedByDeposit = false;
+    bool DepositCheckOn = false;
+    std::string DepositId;
+    std::string DepositDeadline;
+    // Daily payment cut-off as hhnnss; moves to the end of the day when the console opens
+    // after it.
+    int PaymentCutoff = 110000;
+    bool IdleLocked = false;
+    int RefreshTickCount = 0;
 };
 
 // What the run is given from outside: the site, the machine and the operator.

@@ -44,6 +44,12 @@ struct ScreenHooks {
     std::function<void(QWidget* parent)> openUpdater;
     // The settings screen inside a parent (work area or configuration-only console).
     std::function<QWidget*(QWidget* parent)> createSettings;
+    // The collective member lists' synchronisation that the first idle lock runs when the
+    // login asked for it.
+    std::function<void()> syncCollectiveWhenIdle;
+    // The operator's security settings, shown even when nothing is due; 2 means the
+    // application must end.
+    std::function<int(QWidget* parent)> checkSecurityLogin;
 };
 
 }  // namespace tago

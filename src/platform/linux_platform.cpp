@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <pwd.h>
 #include <sys/statvfs.h>
 #include <time.h>
@@ -11,10 +12,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QUrl>
 
 #include "platform/platform.h"
+
+// Xlib's headers define names (Status, Bool, None ...) that clash with Qt's: they come last.
+#include <QtGui/qguiapplication_platform.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/scrnsaver.h>
 
 namespace tago {
 
@@ -135,6 +142,55 @@ bool LinuxPlatform::SetLocalClock(const QDateTime& when) {
 
 bool LinuxPlatform::ShellOpen(const std::string& target) {
     return QDesktopServices::openUrl(QUrl::fromUserInput(QString::fromStdString(target)));
+}
+
+namespace {
+
+// The screen-saver extension, loaded on first use and only under X11, so the program runs on
+// machines without it.
+class ScreenSaverInfo {
+  public:
+    static ScreenSaverInfo& Instance() {
+        static ScreenSaverInfo instance;
+        return instance;
+    }
+    std::optional<qint64> IdleMs() {
+        if (query_ == nullptr || display_ == nullptr) return std::nullopt;
+        XScreenSaverInfo info{};
+        if (query_(display_, DefaultRootWindow(display_), &info) == 0) return std::nullopt;
+        return static_cast<qint64>(info.idle);
+    }
+
+  private:
+    using QueryInfo = Status (*)(Display*, Drawable, XScreenSaverInfo*);
+    using QueryExtension = Bool (*)(Display*, int*, int*);
+
+    ScreenSaverInfo() {
+        if (QGuiApplication::platformName() != "xcb") return;
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (x11 == nullptr || x11->display() == nullptr) return;
+        void* library = dlopen("libXss.so.1", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) return;
+        auto extension =
+            reinterpret_cast<QueryExtension>(dlsym(library, "XScreenSaverQueryExtension"));
+        auto query = reinterpret_cast<QueryInfo>(dlsym(library, "XScreenSaverQueryInfo"));
+        int event = 0;
+        int error = 0;
+        if (extension == nullptr || query == nullptr || !extension(x11->display(), &event, &error))
+            return;
+        display_ = x11->display();
+        query_ = query;
+    }
+
+    Display* display_ = nullptr;
+    QueryInfo query_ = nullptr;
+};
+
+}  // namespace
+
+std::optional<qint64> LinuxPlatform::DesktopIdleMs() {
+    if (qGuiApp == nullptr) return std::nullopt;
+    return ScreenSaverInfo::Instance().IdleMs();
 }
 
 }  // namespace tago

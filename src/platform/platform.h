@@ -61,7 +61,9 @@ class LinuxPlatform : public Platform {
     bool SetLocalClock(const QDateTime& when) override;
     bool ShellOpen(const std::string& target) override;
     DefaultPrinterInfo DefaultPrinter() override { return ProbeDefaultPrinter(); }
-    std::optional<qint64> DesktopIdleMs() override { return std::nullopt; }
+    // From the X11 screen-saver extension when running on X11; nothing elsewhere (Wayland,
+    // offscreen) or without the extension.
+    std::optional<qint64> DesktopIdleMs() override;
 };
 
 }  // namespace tago

@@ -11,6 +11,7 @@
 
 #include "context/app_context.h"
 #include "sim/collective.h"
+#include "sim/console.h"
 #include "sim/demo_host.h"
 #include "sim/products.h"
 #include "sim/report_files.h"
@@ -77,6 +78,7 @@ class DemoHostContext : public TestContext {
         products.Register(host->Handlers());
         sim::RegisterReportFiles(host->Handlers());
         collective.Register(host->Handlers());
+        sim::RegisterConsole(host->Handlers(), clock);
         ctx().channelState.AlternativeEndpoint = host->EndpointOf(0);
         for (int k = 1; k <= kServiceEntries; ++k)
             ctx().channelState.ServiceEndpoint[static_cast<std::size_t>(k)] = host->EndpointOf(k);
