@@ -11,6 +11,7 @@
 
 #include "context/app_context.h"
 #include "sim/demo_host.h"
+#include "sim/pln.h"
 #include "sim/products.h"
 #include "sim/report_files.h"
 #include "support/fake_platform.h"
@@ -64,7 +65,7 @@ class TestContext {
 // The context next to a running demo host that answers from sim/data.
 class DemoHostContext : public TestContext {
   public:
-    explicit DemoHostContext(int seconds = 5) : products(clock) {
+    explicit DemoHostContext(int seconds = 5) : products(clock), pln(clock, products) {
         std::string error;
         sim::DemoHostOptions options;
         options.seconds = seconds;
@@ -73,6 +74,8 @@ class DemoHostContext : public TestContext {
                   products.Load(SourcePath("sim/data"), &error) && host->Start(&error);
         startError = error;
         products.Register(host->Handlers());
+        if (!pln.Load(SourcePath("sim/data"), &error)) started = false, startError = error;
+        pln.Register(host->Handlers());
         sim::RegisterReportFiles(host->Handlers());
         ctx().channelState.AlternativeEndpoint = host->EndpointOf(0);
         for (int k = 1; k <= kServiceEntries; ++k)
@@ -84,6 +87,7 @@ class DemoHostContext : public TestContext {
     const std::vector<std::string>& Received() const { return host->ReceivedBodies(); }
 
     sim::DemoProducts products;
+    sim::DemoPln pln;  // electricity customers, on top of products
     std::unique_ptr<sim::DemoHost> host;
     bool started = false;
     std::string startError;
