@@ -395,11 +395,15 @@ void Tf_pln_postpaidfm::btnBayarClick() {
                                                  insured * PriceOf(ctx_.session, kInsuranceCode))))
         return;
 
+    // Nothing on the screen can be pressed until the run is over: the list it pays stays as
+    // it was read, and the screen cannot be closed half-way.
     paying_ = true;
+    setEnabled(false);
     for (const BillRow& row : rows)
         PayRow(row);
     ctx_.engine.RefreshBalance();
     ShowOperatorMessage(ctx_.ui, "U02:I-TR", 64, "");
+    setEnabled(true);
     paying_ = false;
     buClearClick();
 }

@@ -3,6 +3,7 @@
 // the host received, what the printer got and what the operator saw.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include <QHeaderView>
@@ -27,18 +28,21 @@ constexpr const char* kAgus = "531100000001";      // one month
 constexpr const char* kDewi = "531100000002";      // three months: three sheets
 constexpr const char* kSutrisno = "531100000014";  // one month
 
-// A printer that fails the jobs at the given attempts (1 first).
+// A printer that fails the jobs at the given attempts (1 first) and tells of every job.
 class FailingPrinter : public PrinterSinkSimulator {
   public:
-    explicit FailingPrinter(std::set<int> failing) : failing_(std::move(failing)) {}
+    FailingPrinter(std::set<int> failing, std::function<void()> onJob)
+        : failing_(std::move(failing)), onJob_(std::move(onJob)) {}
     PrintError SubmitRawJob(const std::string& printer, const std::string& title,
                             std::string_view bytes) override {
+        onJob_();
         if (failing_.count(Attempts() + 1) != 0) FailNext(Failure::DocumentError);
         return PrinterSinkSimulator::SubmitRawJob(printer, title, bytes);
     }
 
   private:
     std::set<int> failing_;
+    std::function<void()> onJob_;
 };
 
 // A request as the tests read it: MTI, processing code or network code, product, customer,
@@ -302,7 +306,9 @@ TEST_F(PlnPostpaidScreen, AFailedCrossCheckClearsTheListAndSendsNothing) {
 
 TEST_F(PlnPostpaidScreen, APrinterFailingMidRunLeavesNoRowUnpaidAndNothingRepeated) {
     // The second sheet of the first bill and the second bill's receipt do not print.
-    UsePrinter(std::make_unique<FailingPrinter>(std::set<int>{2, 4}));
+    int enabledWhilePrinting = 0;
+    UsePrinter(std::make_unique<FailingPrinter>(
+        std::set<int>{2, 4}, [&] { enabledWhilePrinting += screen->isEnabled() ? 1 : 0; }));
     Open();
     Inquire(kDewi);
     Inquire(kAgus);
@@ -321,6 +327,8 @@ TEST_F(PlnPostpaidScreen, APrinterFailingMidRunLeavesNoRowUnpaidAndNothingRepeat
     for (const OperatorMessage& m : demo.ui.Messages())
         printerMessages += m.code == "U02:E-TR" ? 1 : 0;
     EXPECT_EQ(printerMessages, 2);
+    EXPECT_EQ(enabledWhilePrinting, 0);  // nothing on the screen can be pressed mid-run
+    EXPECT_TRUE(screen->isEnabled());
     EXPECT_EQ(demo.ui.Last().text, "\r\nTRANSAKSI SELESAI\r\n");
     EXPECT_EQ(demo.products.BalanceOf("QAL0001")->balance, 2500000 - 593500);
     EXPECT_EQ(List()->rowCount(), 0);
