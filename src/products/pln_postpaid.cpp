@@ -263,6 +263,13 @@ void Tf_pln_postpaidfm::AddBillRow(const std::string& response) {
         ShowOperatorMessage(ctx_.ui, "U02:I-TR", 100, kInquiryTrouble);
         return;
     }
+    // The host may name a customer listed under another typed number: one bill, one row.
+    for (int row = 0; row < sgPerorangan_->rowCount(); ++row) {
+        if (Trim(Cell(row, colIdPelanggan)) != number) continue;
+        ShowOperatorMessage(ctx_.ui, "U02:I-TR", 100,
+                            "Customer ID : " + number + " sudah terdapat pada list !!!");
+        return;
+    }
     std::string months;
     std::string sheets;
     if (Copy(e48, 1, 6) == kProductCode) {

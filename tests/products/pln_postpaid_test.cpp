@@ -3,6 +3,7 @@
 // the host received, what the printer got and what the operator saw.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -139,6 +140,15 @@ class PlnPostpaidScreen : public ::testing::Test {
             if (s.processingCode != "380000") references.push_back(s.reference);
         return references;
     }
+    // The activity log in clear, line by line.
+    std::vector<std::string> ActivityLines() {
+        AppContext& c = demo.ctx();
+        std::vector<std::string> lines;
+        for (const std::string& line : Explode("\r\n", test::ReadFile(c.log.ActivityLogPath())))
+            if (line.size() > 24)
+                lines.push_back(UnscrambleText(line.substr(24), c.site.LogKey()).value_or("?"));
+        return lines;
+    }
     int PaymentsSent() const {
         int payments = 0;
         for (const sim::PlnSeen& s : demo.pln.Seen())
@@ -234,6 +244,24 @@ TEST_F(PlnPostpaidScreen, ThreeCustomersPaidEndToEnd) {
                   "Pelanggan PLN\r\nNominal  5.000\r\n",
                   "U02:I-TR:64 \r\nTRANSAKSI SELESAI\r\n",
               }));
+    std::vector<std::string> expectedLog{
+        "Inquiry id.531100000002 pc.100301",
+        "Inquiry id.531100000002 pc.100301 Resp 0.0210 3.380000 39.00",
+        "payment id.531100000002 pc.100301 4.302250",
+        "payment Resp id.531100000002 pc.100301 0.0210 3.180000 39.00",
+        "Payment L pc.100301 id.531100000002 3.170000 L.1",
+        "Payment L pc.100301 id.531100000002 39.00",
+        "Payment L pc.100301 id.531100000002 3.170000 L.2",
+        "Payment L pc.100301 id.531100000002 39.00",
+        "payment id.531100000001 pc.100301 4.155000",
+        "Payment pc.asbak id.531100000001",
+    };
+    const std::vector<std::string> log = ActivityLines();
+    auto next = log.begin();
+    for (const std::string& line : expectedLog) {
+        next = std::find(next, log.end(), line);
+        EXPECT_NE(next, log.end()) << line;
+    }
     EXPECT_EQ(demo.ctx().session.DepositBalance, 2500000 - 593500);
     EXPECT_EQ(demo.products.BalanceOf("QAL0001")->balance, 2500000 - 593500);
     EXPECT_EQ(List()->rowCount(), 0);
@@ -428,6 +456,9 @@ TEST_F(PlnPostpaidScreen, RowsInsuranceAndRemoval) {
     screen->AddBillRow(other.Pack(0, "0210").substr(2));
     ASSERT_EQ(List()->rowCount(), 2);
     EXPECT_EQ(At(1, Screen::colIdPelanggan), "531100000099");
+    screen->AddBillRow(other.Pack(0, "0210").substr(2));  // the same customer again
+    EXPECT_EQ(List()->rowCount(), 2);
+    EXPECT_EQ(demo.ui.Last().text, "Customer ID : 531100000099 sudah terdapat pada list !!!");
     EXPECT_EQ(At(1, Screen::colBlTh), "");
     EXPECT_EQ(At(1, Screen::colLembar), "");
     EXPECT_EQ(At(1, Screen::colTagihan), "47.500");
