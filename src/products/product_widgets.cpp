@@ -7,13 +7,16 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 
 #include "context/app_context.h"
 #include "core/text.h"
 
 namespace tago {
 
-DigitsEdit::DigitsEdit(QWidget* parent) : QLineEdit(parent) {}
+DigitsEdit::DigitsEdit(QWidget* parent) : QLineEdit(parent) {
+    setAcceptDrops(false);  // a dropped text would skip the digit rule
+}
 
 void DigitsEdit::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
@@ -21,10 +24,9 @@ void DigitsEdit::keyPressEvent(QKeyEvent* event) {
         emit enterPressed();
         return;
     }
-    const bool control = event->modifiers().testFlag(Qt::ControlModifier);
-    if (control && key == Qt::Key_V) {
+    if (event->matches(QKeySequence::Paste)) {
         if (!pasteBlocked_) {
-            PasteDigits();
+            PasteDigits(QClipboard::Clipboard);
         } else {
             QClipboard* clipboard = QApplication::clipboard();
             if (clipboard->mimeData() != nullptr && clipboard->mimeData()->hasText())
@@ -32,11 +34,12 @@ void DigitsEdit::keyPressEvent(QKeyEvent* event) {
         }
         return;
     }
-    if (control && key == Qt::Key_X) {
+    if (event->matches(QKeySequence::Cut)) {
         QLineEdit::keyPressEvent(event);
         return;
     }
-    if (control) return;  // copy, select-all and the like are not keys of this field
+    // Copy, select-all, undo and the like are not keys of this field.
+    if (event->modifiers().testFlag(Qt::ControlModifier)) return;
     const QString text = event->text();
     const bool printable = !text.isEmpty() && text.at(0).isPrint();
     if (printable && !(text.size() == 1 && text.at(0) >= '0' && text.at(0) <= '9')) return;
@@ -52,15 +55,26 @@ void DigitsEdit::contextMenuEvent(QContextMenuEvent* event) {
     for (QAction* action : menu->actions()) {
         if (action->objectName() != QLatin1String("edit-paste")) continue;
         QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
-        connect(action, &QAction::triggered, this, &DigitsEdit::PasteDigits);
+        connect(action, &QAction::triggered, this, [this] { PasteDigits(QClipboard::Clipboard); });
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
 }
 
-void DigitsEdit::PasteDigits() {
+// The middle button pastes the selection on desktops that have one: digits only as well.
+void DigitsEdit::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::MiddleButton) {
+        QLineEdit::mouseReleaseEvent(event);
+        return;
+    }
+    if (!pasteBlocked_ && QApplication::clipboard()->supportsSelection())
+        PasteDigits(QClipboard::Selection);
+    event->accept();
+}
+
+void DigitsEdit::PasteDigits(QClipboard::Mode mode) {
     if (isReadOnly()) return;
-    insert(ToQString(DigitsOnly(FromQString(QApplication::clipboard()->text()))));
+    insert(ToQString(DigitsOnly(FromQString(QApplication::clipboard()->text(mode)))));
 }
 
 QPushButton* MakeButton(const char* objectName, const QString& caption, QWidget* parent) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
@@ -13,8 +14,9 @@ namespace tago {
 
 class AppContext;
 
-// A customer-number field: digits, backspace, Enter, Ctrl+V and Ctrl+X only (keys that move
-// the caret or delete still work). A paste brings in the clipboard's digits only. For the
+// A customer-number field: digits, backspace, Enter, paste and cut only (keys that move the
+// caret or delete still work). A paste brings in the clipboard's digits only; nothing is dropped
+// in. For the
 // regional partner pasting is blocked: Ctrl+V is swallowed (the clipboard emptied when it holds
 // text) and there is no context menu.
 class DigitsEdit : public QLineEdit {
@@ -30,9 +32,10 @@ class DigitsEdit : public QLineEdit {
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
-    void PasteDigits();
+    void PasteDigits(QClipboard::Mode mode);
     bool pasteBlocked_ = false;
 };
 
