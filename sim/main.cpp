@@ -12,6 +12,7 @@
 #include "sim/collective.h"
 #include "sim/console.h"
 #include "sim/demo_host.h"
+#include "sim/pln.h"
 #include "sim/products.h"
 #include "sim/report_files.h"
 
@@ -27,7 +28,8 @@ void PrintHelp() {
         "  --operators FILE     operators whose signatures it checks (IDPP|USERID|PASSWORD)\n"
         "  --data DIR           customers, payment points and balances it answers from\n"
         "                       (customers.txt, payment_points.txt, balances.txt,\n"
-        "                       collective_collectors.txt, collective_members.txt)\n"
+        "                       collective_collectors.txt, collective_members.txt,\n"
+        "                       pln_customers.txt)\n"
         "  --bind ADDRESS       address to listen on (default 127.0.0.1)\n"
         "  --config-port N      configuration port (default 7070; 0 picks a free one)\n"
         "  --service-port N     first of 68 consecutive service ports (default 0: free ones)\n"
@@ -124,12 +126,18 @@ int main(int argc, char* argv[]) {
     }
     tago::sim::DemoProducts products(clock);
     tago::sim::DemoCollective collective;
+    tago::sim::DemoPln pln(clock, products);
     if (!dataPath.empty()) {
         if (!products.Load(dataPath, &error) || !collective.Load(dataPath, &error)) {
             std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());
             return 1;
         }
         products.Register(host.Handlers());
+        if (!pln.Load(dataPath, &error)) {
+            std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());
+            return 1;
+        }
+        pln.Register(host.Handlers());
         tago::sim::RegisterReportFiles(host.Handlers());
         collective.Register(host.Handlers());
         tago::sim::RegisterConsole(host.Handlers(), clock);

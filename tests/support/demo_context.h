@@ -13,6 +13,7 @@
 #include "sim/collective.h"
 #include "sim/console.h"
 #include "sim/demo_host.h"
+#include "sim/pln.h"
 #include "sim/products.h"
 #include "sim/report_files.h"
 #include "support/fake_platform.h"
@@ -66,7 +67,7 @@ class TestContext {
 // The context next to a running demo host that answers from sim/data.
 class DemoHostContext : public TestContext {
   public:
-    explicit DemoHostContext(int seconds = 5) : products(clock) {
+    explicit DemoHostContext(int seconds = 5) : products(clock), pln(clock, products) {
         std::string error;
         sim::DemoHostOptions options;
         options.seconds = seconds;
@@ -76,6 +77,8 @@ class DemoHostContext : public TestContext {
                   collective.Load(SourcePath("sim/data"), &error) && host->Start(&error);
         startError = error;
         products.Register(host->Handlers());
+        if (!pln.Load(SourcePath("sim/data"), &error)) started = false, startError = error;
+        pln.Register(host->Handlers());
         sim::RegisterReportFiles(host->Handlers());
         collective.Register(host->Handlers());
         sim::RegisterConsole(host->Handlers(), clock);
@@ -89,6 +92,7 @@ class DemoHostContext : public TestContext {
     const std::vector<std::string>& Received() const { return host->ReceivedBodies(); }
 
     sim::DemoProducts products;
+    sim::DemoPln pln;  // electricity customers, on top of products
     sim::DemoCollective collective;
     std::unique_ptr<sim::DemoHost> host;
     bool started = false;

@@ -1,0 +1,79 @@
+// The steps product screens share between the inquiry and the end of a payment run: the cash
+// check and the confirmations, the receipt of a reply, further receipt sheets, the bundled
+// insurance bought after a bill, and the product choice entries.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <QDateTime>
+
+#include "core/text.h"
+#include "products/product_reply.h"
+
+namespace tago {
+
+class AppContext;
+class OperatorUi;
+struct SessionState;
+
+// Cash against the amount due: true when it covers it. Otherwise the operator is told
+// "ANDA BELUM MEMASUKAN RUPIAH BAYAR" (no cash typed) or catalogue 13 with the total as shown.
+bool CashCovers(OperatorUi& ui, Money cash, Money total, std::string_view totalText);
+
+// "U02:C-TR" 100 with the text: true only on "&Ya".
+bool Confirmed(OperatorUi& ui, std::string_view text);
+inline constexpr std::string_view kConfirmPaymentText = "Yakin Akan melakukan pembayaran ?";
+
+// The confirmation of the bundled insurance of several customers of one product family.
+std::string InsuranceConfirmText(int customers, std::string_view family, Money total);
+
+// The price of a product in the price table received at login; 0 when it is not there.
+Money PriceOf(const SessionState& session, std::string_view productCode);
+
+// Prints a receipt of a reply as the first print ("ASLI"), checked by the reply's STAN
+// (element 11) and reference number (element 37). False after a printer failure, which the
+// operator has already seen; the caller carries on.
+bool PrintReplyReceipt(AppContext& ctx, const ProductReply& reply, std::string_view text,
+                       std::string_view productCode);
+
+// One further receipt sheet k of a paid bill: "170000" built from the stored inquiry reply,
+// element 120 = k, and element 48 as the caller gives it.
+ProductReply FetchSheet(AppContext& ctx, std::string_view inquiryBody, int k,
+                        std::string_view element48);
+
+// Sheets 1 to sheets - 1 of a bill whose payment reply announced them, each printed as it comes
+// (element 62 + "[*-*]" + 63 when withStub, else 62). A refused sheet shows the host's text
+// (or "Ada kegagalan proses pelunasan") without the stub marker and with "|" as CR + byte 14;
+// the next sheet is still asked for.
+struct FurtherSheets {
+    std::string inquiryBody;  // the stored inquiry reply, MTI first
+    std::string element48;    // element 48 of the payment reply
+    int sheets = 1;
+    std::string productCode;  // of the receipts and the log lines
+    std::string customer;     // of the log lines
+    bool withStub = true;
+};
+void FetchFurtherSheets(AppContext& ctx, const FurtherSheets& run);
+
+// The bundled insurance bought right after a customer's bill, on the insurance endpoint.
+struct AddOnInsurance {
+    std::string productCode;    // "900041"
+    std::string referenceText;  // "PLN_POSTPAID"
+    std::string returnEndpoint;
+    std::string customer;
+    std::string name;
+    Money price = 0;
+};
+inline constexpr int kInsuranceEndpointEntry = 37;
+// The purchase record (element 48, 171 characters).
+std::string InsuranceRecord(const AddOnInsurance& purchase, const QDateTime& now);
+// Selects the insurance endpoint, pays the insurance, prints its receipt or shows the refusal,
+// and always selects the return endpoint again.
+void BuyAddOnInsurance(AppContext& ctx, const AddOnInsurance& purchase);
+
+// Product choice boxes: a name, a long run of blanks, and the six-character code at the end.
+std::string ProductEntry(std::string_view name, std::string_view code, int blanks);
+std::string ProductCodeOfEntry(std::string_view entry);
+
+}  // namespace tago
