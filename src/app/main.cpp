@@ -8,7 +8,9 @@
 #include <QLocale>
 #include <QMainWindow>
 
+#include "console/install.h"
 #include "context/app_context.h"
+#include "context/collective_wiring.h"
 #include "core/clock.h"
 #include "core/operator_messages.h"
 #include "core/site_profile.h"
@@ -19,6 +21,7 @@
 #include "host/ui/busy_window.h"
 #include "platform/platform.h"
 #include "platform/single_instance.h"
+#include "products/product_screens.h"
 
 namespace {
 
@@ -65,6 +68,10 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     tago::AppContext& ctx = *context;
+    // The screens of every layer meet here: product screens by class name, the rest as hooks.
+    tago::RegisterProductScreens(ctx.screens);
+    tago::InstallConsole(ctx);
+    tago::InstallCollectiveSync(ctx);
 
     tago::StartupServices startup = ctx.StartupServicesFor(
         QFontDatabase::systemFont(QFontDatabase::FixedFont).family().toStdString());

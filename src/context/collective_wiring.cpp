@@ -4,13 +4,8 @@
 
 namespace tago {
 
-bool SyncCollectiveIfEnabled(AppContext& context) {
-    if (!context.session.SyncWhenIdle) return false;
-    // Once per login, whatever the outcome.
-    context.session.SyncWhenIdle = false;
-    context.collectiveSync.SyncCollective();
-    context.engine.AdminRequest("009", kCollectiveCode);
-    return true;
+void InstallCollectiveSync(AppContext& context) {
+    context.hooks.syncCollectiveWhenIdle = [&context] { context.collectiveSync.SyncCollective(); };
 }
 
 }  // namespace tago

@@ -5,9 +5,8 @@ namespace tago {
 
 class AppContext;
 
-// When the login asked for it (SyncWhenIdle): clears the request, pushes the local changes,
-// replaces the tables by the host's list and tells the host it is done ("009" of code "510",
-// whose reply does not matter). False, with nothing sent, when it was not asked for.
-bool SyncCollectiveIfEnabled(AppContext& context);
+// The idle lock's synchronisation of the collective lists: the console clears the login's
+// flag and sends the notice itself; the hook runs the sync between the two.
+void InstallCollectiveSync(AppContext& context);
 
 }  // namespace tago

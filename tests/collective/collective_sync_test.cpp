@@ -308,17 +308,6 @@ TEST_F(Sync, EmptyListLeavesTheTablesUntouched) {
     }
 }
 
-TEST_F(CollectiveHost, IdleSyncRunsOnceWhenTheLoginAskedForIt) {
-    demo.ctx().config.ConfigModeReport = "2";
-    EXPECT_FALSE(SyncCollectiveIfEnabled(demo.ctx()));
-    EXPECT_TRUE(Sent().empty());
-    demo.ctx().session.SyncWhenIdle = true;
-    EXPECT_TRUE(SyncCollectiveIfEnabled(demo.ctx()));
-    EXPECT_FALSE(demo.ctx().session.SyncWhenIdle);
-    EXPECT_EQ(Sent(), (std::vector<std::string>{"009"}));
-    EXPECT_EQ(host().Requests("009"), 1);
-}
-
 TEST(CollectiveWiring, StartUpCreatesTheTables) {
     test::TestContext run;
     StartupServices services = run.ctx().StartupServicesFor("Mono");

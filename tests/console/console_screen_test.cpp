@@ -2,6 +2,8 @@
 // work area, the connection choice, the payment cut-off, the idle lock and the block checks.
 #include <gtest/gtest.h>
 
+#include "context/collective_wiring.h"
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
@@ -364,6 +366,24 @@ TEST_F(IdleLockTest, LocksAfterTheIdleMinutesAndSynchronisesOnce) {
     EXPECT_EQ(locks, 2);
     EXPECT_EQ(syncs, 1);
     EXPECT_EQ(Count("510", "009"), 1);
+}
+
+// With the application's own hook, the idle lock's sync really asks the host for the lists.
+TEST_F(IdleLockTest, TheRealSyncRunsBetweenTheFlagAndTheNotice) {
+    AppContext& c = demo.ctx();
+    InstallCollectiveSync(c);
+    c.config.ConfigModeReport = "1";
+    c.session.AutoLogoffMinutes = 5;
+    c.session.SyncWhenIdle = true;
+    auto console = Open();
+    demo.clock.AdvanceMs(5 * kMinuteMs - 1000);
+    console->timerIdleTimer();
+    demo.clock.AdvanceMs(1000);
+    console->timerIdleTimer();
+    EXPECT_EQ(locks, 1);
+    EXPECT_EQ(Count("510", "001"), 1);
+    EXPECT_EQ(Count("510", "009"), 1);
+    EXPECT_FALSE(c.session.SyncWhenIdle);
 }
 
 TEST_F(IdleLockTest, InputKeepsTheConsoleOpen) {
