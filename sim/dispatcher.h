@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/iso8583.h"
@@ -24,6 +25,9 @@ struct DemoReply {
     TIsoAJN message;  // starts as the request's elements without 55, 56 and 61
     std::string mti;  // starts as the request's MTI + 10
     Fault fault = Fault::None;
+    // The handler set elements 42 and 45 itself (an administrative reply otherwise gets the
+    // request's payment point and today's token).
+    bool keepMarks = false;
 };
 
 using Handler = std::function<void(const DemoRequest&, DemoReply&)>;
@@ -33,6 +37,8 @@ struct Route {
     std::string processingCode;  // empty: any
     std::string code70;          // empty: any
     Scope scope = Scope::Any;
+    // The handler is called even when the signature failed and judges signatureValid itself.
+    bool ownSignatureCheck = false;
 };
 
 class Dispatcher {
@@ -41,6 +47,8 @@ class Dispatcher {
     // The handler whose route matches with the most keys named; the latest added among equals.
     // Nothing when no route matches.
     const Handler* Find(const TIsoAJN& request, bool administrative) const;
+    // The same with its route.
+    const std::pair<Route, Handler>* FindEntry(const TIsoAJN& request, bool administrative) const;
 
   private:
     std::vector<std::pair<Route, Handler>> routes_;

@@ -12,6 +12,7 @@
 #include "sim/demo_host.h"
 #include "sim/products.h"
 #include "sim/report_files.h"
+#include "sim/session.h"
 
 namespace {
 
@@ -24,7 +25,8 @@ void PrintHelp() {
         "  --site FILE          site profile (default $TAGO_SITE, else ./site.ini)\n"
         "  --operators FILE     operators whose signatures it checks (IDPP|USERID|PASSWORD)\n"
         "  --data DIR           customers, payment points and balances it answers from\n"
-        "                       (customers.txt, payment_points.txt, balances.txt)\n"
+        "                       (customers.txt, payment_points.txt, balances.txt) and the\n"
+        "                       operator session (operator_policies.txt, versions.txt, ...)\n"
         "  --bind ADDRESS       address to listen on (default 127.0.0.1)\n"
         "  --config-port N      configuration port (default 7070; 0 picks a free one)\n"
         "  --service-port N     first of 68 consecutive service ports (default 0: free ones)\n"
@@ -120,6 +122,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     tago::sim::DemoProducts products(clock);
+    tago::sim::DemoSession session(*profile, clock);
     if (!dataPath.empty()) {
         if (!products.Load(dataPath, &error)) {
             std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());
@@ -127,6 +130,11 @@ int main(int argc, char* argv[]) {
         }
         products.Register(host.Handlers());
         tago::sim::RegisterReportFiles(host.Handlers());
+        if (!session.Load(dataPath, &error)) {
+            std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());
+            return 1;
+        }
+        session.Register(host);
     }
     if (!host.Start(&error)) {
         std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());

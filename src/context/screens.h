@@ -44,6 +44,14 @@ struct ScreenHooks {
     std::function<void(QWidget* parent)> openUpdater;
     // The settings screen inside a parent (work area or configuration-only console).
     std::function<QWidget*(QWidget* parent)> createSettings;
+    // The password policy check with its screen, for the operator's own request (forceShow):
+    // 1 nothing to do, 2 refused (the caller ends the application), 3 failed or left unchanged.
+    std::function<int(QWidget* parent, bool forceShow)> checkSecurityLogin;
+    // The web page window, modal at the given place; it then moves on to the session's
+    // information page when there is one.
+    std::function<void(QWidget* parent, const std::string& address, int left, int top, int width,
+                       int height)>
+        openWebPage;
 };
 
 }  // namespace tago

@@ -13,6 +13,7 @@
 #include "sim/demo_host.h"
 #include "sim/products.h"
 #include "sim/report_files.h"
+#include "sim/session.h"
 #include "support/fake_platform.h"
 #include "support/fixed_clock.h"
 #include "support/fixtures.h"
@@ -64,16 +65,18 @@ class TestContext {
 // The context next to a running demo host that answers from sim/data.
 class DemoHostContext : public TestContext {
   public:
-    explicit DemoHostContext(int seconds = 5) : products(clock) {
+    explicit DemoHostContext(int seconds = 5) : products(clock), session(ctx().hostProfile, clock) {
         std::string error;
         sim::DemoHostOptions options;
         options.seconds = seconds;
         host = std::make_unique<sim::DemoHost>(ctx().hostProfile, options, clock);
         started = host->LoadOperators(SourcePath("sim/data/operators.txt"), &error) &&
-                  products.Load(SourcePath("sim/data"), &error) && host->Start(&error);
+                  products.Load(SourcePath("sim/data"), &error) &&
+                  session.Load(SourcePath("sim/data"), &error) && host->Start(&error);
         startError = error;
         products.Register(host->Handlers());
         sim::RegisterReportFiles(host->Handlers());
+        session.Register(*host);
         ctx().channelState.AlternativeEndpoint = host->EndpointOf(0);
         for (int k = 1; k <= kServiceEntries; ++k)
             ctx().channelState.ServiceEndpoint[static_cast<std::size_t>(k)] = host->EndpointOf(k);
@@ -84,6 +87,7 @@ class DemoHostContext : public TestContext {
     const std::vector<std::string>& Received() const { return host->ReceivedBodies(); }
 
     sim::DemoProducts products;
+    sim::DemoSession session;  // login, password policy, registration
     std::unique_ptr<sim::DemoHost> host;
     bool started = false;
     std::string startError;
