@@ -363,3 +363,83 @@ TEST_F(SessionTest, SettingAndUpdate) {
 
 }  // namespace
 }  // namespace tago::test
+
+namespace tago::test {
+namespace {
+
+TEST(LoginLooks, PartnersLabelsLinksAndReferral) {
+    const struct {
+        const char* caId;
+        const char* idPP;
+        const char* referral;
+        const char* userLabel;
+        bool forgotLink;
+        bool register_;
+        bool update;
+        const char* shownReferral;
+        const char* emailLabel;
+        const char* codeLabel;
+    } cases[] = {
+        {"QAL", "QAL0001", "", "User ID/\n\rNo Handphone", true, false, true, "qal1870", "E-mail*",
+         "ID Mitra"},
+        {"QAL", "", "QAL5555", "User ID/\n\rNo Handphone", false, true, false, "qal5555", "E-mail*",
+         "ID Mitra"},
+        {"QEK", "XYZ0001", "QAL5555", "No Handphone", false, true, false, "qek0002", "E-Mail",
+         "Kode Referal\n(Opsional)"},
+        {"QBM", "QBM0001", "", "No Handphone", true, false, true, "qbm0002", "E-Mail",
+         "Kode Referal\n(Opsional)"},
+        {"QDP", "QDP0001", "", "User ID/\n\rNo Handphone", false, false, true, "", "E-mail*",
+         "ID Mitra"},
+        {"QRN", "QRN0001", "X1", "&Kode Petugas", false, false, true, "x1", "E-mail*", "ID Mitra"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.caId) + " " + c.idPP);
+        TestContext t;
+        t.ctx().config.CaId = c.caId;
+        t.ctx().config.IdPP = c.idPP;
+        t.ctx().config.ConfigReferral = c.referral;
+        TF_LoginUSER window(t.ctx());
+        EXPECT_EQ(window.lblUserID->text().toStdString(), c.userLabel);
+        EXPECT_EQ(window.lblLupaPasswd->isVisibleTo(&window), c.forgotLink);
+        EXPECT_EQ(window.btndaftar->isVisibleTo(&window), c.register_);
+        EXPECT_EQ(window.Label1->isVisibleTo(&window), c.update);
+        EXPECT_EQ(window.txtIDMitra->text().toStdString(), c.shownReferral);
+        EXPECT_FALSE(window.lblDebug->isVisibleTo(&window));
+        if (c.register_) {
+            window.btndaftarClick();
+            EXPECT_EQ(window.Label11->text().toStdString(), c.emailLabel);
+            EXPECT_EQ(window.Label12->text().toStdString(), c.codeLabel);
+        }
+    }
+}
+
+TEST(LoginLooks, DebugModeShowsItselfAndFillsTheRegistration) {
+    TestContext t(DemoSite(), true);
+    t.ctx().config.CaId = "QAL";
+    TF_LoginUSER window(t.ctx());
+    EXPECT_TRUE(window.lblDebug->isVisibleTo(&window));
+    window.btndaftarClick();
+    EXPECT_FALSE(window.txtNama->text().isEmpty());
+    EXPECT_GE(window.txtNoHp->text().size(), 9);
+}
+
+TEST(LoginLooks, EnterMovesThroughTheFields) {
+    TestContext t;
+    t.ctx().config.CaId = "QAL";
+    t.ctx().config.IdPP = "QAL0001";
+    TF_LoginUSER window(t.ctx());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.txtUserID->setFocus();
+    Enter(window.txtUserID);
+    EXPECT_TRUE(window.txtPasswordID->hasFocus());
+
+    window.lblLupaPasswdClick();
+    EXPECT_TRUE(window.txtNoHp->hasFocus());
+    Enter(window.txtNoHp);
+    EXPECT_TRUE(window.btndaftar->hasFocus());
+}
+
+}  // namespace
+}  // namespace tago::test
