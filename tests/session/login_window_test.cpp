@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QDirIterator>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -104,6 +105,34 @@ TEST_F(SessionTest, ASuccessfulLoginFillsTheSessionAndOpensTheConsole) {
     EXPECT_EQ(consoleOpens, 1);
     EXPECT_FALSE(loginVisibleAtConsole);
     EXPECT_EQ(demo.platform.exits, std::vector<int>{0});
+}
+
+// Every line the run wrote to its logs, in clear.
+std::string AllLogLines(const AppContext& ctx) {
+    std::string all;
+    QDirIterator it(QString::fromStdString(ctx.programFolder + "logging"), QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        for (std::string line : Explode("\n", ReadFile(it.next().toStdString()))) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            const std::string body = line.size() > 24 ? line.substr(24) : line;
+            const std::optional<std::string> clear = UnscrambleText(body, DemoSite().LogKey());
+            all += (clear ? *clear : line) + "\n";
+        }
+    }
+    return all;
+}
+
+TEST_F(SessionTest, SecretsReachNoLogLine) {
+    auto window = OpenLogin();
+    LogIn(*window, "kasir1", "rahasia1");
+    ASSERT_EQ(consoleOpens, 1);
+    const std::string logs = AllLogLines(ctx);
+    EXPECT_NE(logs.find("cek Info security login"), std::string::npos) << logs;
+    for (const std::string& secret :
+         {std::string("rahasia1"), std::string("D1B2BD8171937165BC0CF06425041D10"),
+          ctx.session.SessionToken, ctx.session.DownloadToken})
+        EXPECT_EQ(logs.find(secret), std::string::npos) << secret;
 }
 
 TEST_F(SessionTest, WithoutTheConsoleAStandInOpens) {
