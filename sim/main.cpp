@@ -42,6 +42,10 @@ void PrintHelp() {
         "  990000000003 silence past time-out   990000000007 wrong processing code\n"
         "  990000000004 close without reply     990000000008 reply in three pieces\n"
         "\n"
+        "Login scenarios (version check answers, new device, grace period, malformed or\n"
+        "untrusted login replies, password policy): the demo operators of\n"
+        "operator_policies.txt, see sim/data/README.md.\n"
+        "\n"
         "Point the client at it with a site profile whose host list names this address and\n"
         "with the configuration port as its HostPort. Every exchange is logged on stderr.");
 }
