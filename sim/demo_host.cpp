@@ -243,16 +243,17 @@ void DemoHost::Answer(QTcpSocket* socket, int entry, const std::string& body) {
             reply.message.SetBit(k, request.GetBit(k));
     reply.mti = ReplyMti(request.GetBit(0));
     const DemoRequest in{request, entry, administrative, signatureValid};
-    if (!signatureValid) {
+    const auto* route = dispatcher_.FindEntry(request, administrative);
+    if (!signatureValid && !(route != nullptr && route->first.ownSignatureCheck)) {
         reply.message.SetBit(39, "63");
         reply.message.SetBit(62, "TANDA TANGAN PESAN TIDAK SAH");
-    } else if (const Handler* handler = dispatcher_.Find(request, administrative)) {
-        (*handler)(in, reply);
+    } else if (route != nullptr) {
+        route->second(in, reply);
     } else {
         reply.message.SetBit(39, "12");
         reply.message.SetBit(62, "TRANSAKSI TIDAK DIKENAL OLEH DEMO HOST");
     }
-    if (administrative) {
+    if (administrative && !reply.keepMarks) {
         SignerIdentity who;
         who.IdPP = Trim(request.GetBit(42));
         who.CaId = request.GetBit(32);

@@ -24,12 +24,19 @@ void Dispatcher::Add(Route route, Handler handler) {
 }
 
 const Handler* Dispatcher::Find(const TIsoAJN& request, bool administrative) const {
+    const auto* entry = FindEntry(request, administrative);
+    return entry == nullptr ? nullptr : &entry->second;
+}
+
+const std::pair<Route, Handler>* Dispatcher::FindEntry(const TIsoAJN& request,
+                                                       bool administrative) const {
     const std::string mti = request.GetBit(0);
     const std::string code = Trim(request.GetBit(3));
     const std::string code70 = Trim(request.GetBit(70));
-    const Handler* best = nullptr;
+    const std::pair<Route, Handler>* best = nullptr;
     int bestScore = -1;
-    for (const auto& [route, handler] : routes_) {
+    for (const auto& entry : routes_) {
+        const Route& route = entry.first;
         int score = 0;
         if (!route.mti.empty()) {
             if (route.mti != mti) continue;
@@ -49,7 +56,7 @@ const Handler* Dispatcher::Find(const TIsoAJN& request, bool administrative) con
         }
         if (score >= bestScore) {
             bestScore = score;
-            best = &handler;
+            best = &entry;
         }
     }
     return best;

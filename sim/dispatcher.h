@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/iso8583.h"
@@ -27,6 +28,9 @@ struct DemoReply {
     // An administrative reply that is not this payment point's of today (no valid day token in
     // element 45), as a forged one would be.
     bool forged = false;
+    // The handler set elements 42 and 45 itself (an administrative reply otherwise gets the
+    // request's payment point and today's token).
+    bool keepMarks = false;
 };
 
 using Handler = std::function<void(const DemoRequest&, DemoReply&)>;
@@ -36,6 +40,8 @@ struct Route {
     std::string processingCode;  // empty: any
     std::string code70;          // empty: any
     Scope scope = Scope::Any;
+    // The handler is called even when the signature failed and judges signatureValid itself.
+    bool ownSignatureCheck = false;
 };
 
 class Dispatcher {
@@ -44,6 +50,8 @@ class Dispatcher {
     // The handler whose route matches with the most keys named; the latest added among equals.
     // Nothing when no route matches.
     const Handler* Find(const TIsoAJN& request, bool administrative) const;
+    // The same with its route.
+    const std::pair<Route, Handler>* FindEntry(const TIsoAJN& request, bool administrative) const;
 
   private:
     std::vector<std::pair<Route, Handler>> routes_;

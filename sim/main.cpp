@@ -15,6 +15,7 @@
 #include "sim/pln.h"
 #include "sim/products.h"
 #include "sim/report_files.h"
+#include "sim/session.h"
 
 namespace {
 
@@ -29,7 +30,8 @@ void PrintHelp() {
         "  --data DIR           customers, payment points and balances it answers from\n"
         "                       (customers.txt, payment_points.txt, balances.txt,\n"
         "                       collective_collectors.txt, collective_members.txt,\n"
-        "                       pln_customers.txt)\n"
+        "                       pln_customers.txt) and the operator session\n"
+        "                       (operator_policies.txt, versions.txt, ...)\n"
         "  --bind ADDRESS       address to listen on (default 127.0.0.1)\n"
         "  --config-port N      configuration port (default 7070; 0 picks a free one)\n"
         "  --service-port N     first of 68 consecutive service ports (default 0: free ones)\n"
@@ -44,6 +46,10 @@ void PrintHelp() {
         "  990000000002 refuse without a text   990000000006 wrong MTI\n"
         "  990000000003 silence past time-out   990000000007 wrong processing code\n"
         "  990000000004 close without reply     990000000008 reply in three pieces\n"
+        "\n"
+        "Login scenarios (version check answers, new device, grace period, malformed or\n"
+        "untrusted login replies, password policy): the demo operators of\n"
+        "operator_policies.txt, see sim/data/README.md.\n"
         "\n"
         "Point the client at it with a site profile whose host list names this address and\n"
         "with the configuration port as its HostPort. Every exchange is logged on stderr.");
@@ -127,6 +133,7 @@ int main(int argc, char* argv[]) {
     tago::sim::DemoProducts products(clock);
     tago::sim::DemoCollective collective;
     tago::sim::DemoPln pln(clock, products);
+    tago::sim::DemoSession session(*profile, clock);
     if (!dataPath.empty()) {
         if (!products.Load(dataPath, &error) || !collective.Load(dataPath, &error)) {
             std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());
@@ -141,6 +148,11 @@ int main(int argc, char* argv[]) {
         tago::sim::RegisterReportFiles(host.Handlers());
         collective.Register(host.Handlers());
         tago::sim::RegisterConsole(host.Handlers(), clock);
+        if (!session.Load(dataPath, &error)) {
+            std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());
+            return 1;
+        }
+        session.Register(host);
     }
     if (!host.Start(&error)) {
         std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());

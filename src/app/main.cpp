@@ -4,9 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
-#include <QLabel>
 #include <QLocale>
-#include <QMainWindow>
 
 #include "console/install.h"
 #include "context/app_context.h"
@@ -18,10 +16,15 @@
 #include "core/text.h"
 #include "core/ui/message_window.h"
 #include "core/ui/splash.h"
+#include "core/update/ui/update_window.h"
+#include "core/update/update_settings.h"
 #include "host/ui/busy_window.h"
 #include "platform/platform.h"
 #include "platform/single_instance.h"
 #include "products/product_screens.h"
+#include "session/login_window.h"
+#include "session/session_screens.h"
+#include "web/update_transport.h"
 
 namespace {
 
@@ -86,22 +89,35 @@ int main(int argc, char* argv[]) {
     if (!ready) return 1;
     ctx.ApplyStartupValues();
 
-    QMainWindow window;
-    window.setWindowTitle("TAGO-BANK-BTQ");
-    auto* label = new QLabel(
-        tago::ToQString("TAGO CLIENT " + ctx.startup.AppVersion +
-                        "\n\nKODE MITRA : " + ctx.config.CaId + "\nKODE PP : " + ctx.config.IdPP +
-                        "\n" + ctx.channelState.HostLabel +
-                        "\n\nStart-up is complete. The login window is not built yet."),
-        &window);
-    label->setAlignment(Qt::AlignCenter);
-    window.setCentralWidget(label);
-    window.resize(640, 400);
-    QObject::connect(&instance, &tago::SingleInstance::activationRequested, &window, [&window] {
-        window.showNormal();
-        window.raise();
-        window.activateWindow();
+    tago::InstallSessionScreens(ctx);
+    ctx.hooks.openUpdater = [&ctx](QWidget* parent) {
+        std::string why;
+        auto settings =
+            tago::LoadUpdateSettings(ctx.site, ctx.config.CaId, ctx.startup.DebugMode, &why);
+        if (!settings) {
+            tago::ShowOperatorMessage(ctx.ui, "F19:E-TR", 100,
+                                      "PENGATURAN UPDATE (site.ini) TIDAK VALID :\r" + why);
+            return;
+        }
+        tago::FtpUpdateTransport transport;
+        tago::OpenUpdater(
+            tago::UpdaterServices{*settings, transport,
+                                  [](const std::string& host, const std::string& port) {
+                                      return tago::ProbeHost(host, port);
+                                  },
+                                  ctx.ui, ctx.log, ctx.platform, ctx.clock, ctx.programFolder,
+                                  ctx.startup.AppVersion},
+            parent);
+    };
+
+    tago::TF_LoginUSER login(ctx);
+    QObject::connect(&instance, &tago::SingleInstance::activationRequested, &login, [&login] {
+        QWidget* shown = QApplication::activeModalWidget();
+        if (shown == nullptr) shown = &login;
+        shown->showNormal();
+        shown->raise();
+        shown->activateWindow();
     });
-    window.show();
+    login.show();
     return QApplication::exec();
 }

@@ -554,7 +554,7 @@ void TF_MenuUtama::RunAction(const std::string& action) {
             ShowOperatorMessage(ctx_.ui, "F02:I-TR", 100, kMenuNotReadyText);
             return;
         }
-        if (ctx_.hooks.checkSecurityLogin(this) == 2) EndApplication();
+        if (ctx_.hooks.checkSecurityLogin(this, true) == 2) EndApplication();
     } else if (action == "acIklan") {
         acIklanExecute();
     } else if (action == "act_sk") {

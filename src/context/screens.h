@@ -47,9 +47,14 @@ struct ScreenHooks {
     // The collective member lists' synchronisation that the first idle lock runs when the
     // login asked for it.
     std::function<void()> syncCollectiveWhenIdle;
-    // The operator's security settings, shown even when nothing is due; 2 means the
-    // application must end.
-    std::function<int(QWidget* parent)> checkSecurityLogin;
+    // The password policy check with its screen, for the operator's own request (forceShow):
+    // 1 nothing to do, 2 refused (the caller ends the application), 3 failed or left unchanged.
+    std::function<int(QWidget* parent, bool forceShow)> checkSecurityLogin;
+    // The web page window, modal at the given place; it then moves on to the session's
+    // information page when there is one.
+    std::function<void(QWidget* parent, const std::string& address, int left, int top, int width,
+                       int height)>
+        openWebPage;
 };
 
 }  // namespace tago

@@ -54,6 +54,9 @@ struct SessionState {
     std::string InfoLink;
     std::string InfoCaption;
     std::string VersionGrace;
+    // Element 63 of the location answer at login: the console shows its info panel for some
+    // partners only when this is longer than 10 characters.
+    std::string LocationInfo;
     bool SecurityLoginChecked = false;
     int AutoLogoffMinutes = 0;
     std::vector<TMap> ProductPrices;

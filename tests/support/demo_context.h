@@ -16,6 +16,7 @@
 #include "sim/pln.h"
 #include "sim/products.h"
 #include "sim/report_files.h"
+#include "sim/session.h"
 #include "support/fake_platform.h"
 #include "support/fixed_clock.h"
 #include "support/fixtures.h"
@@ -67,14 +68,16 @@ class TestContext {
 // The context next to a running demo host that answers from sim/data.
 class DemoHostContext : public TestContext {
   public:
-    explicit DemoHostContext(int seconds = 5) : products(clock), pln(clock, products) {
+    explicit DemoHostContext(int seconds = 5)
+        : products(clock), pln(clock, products), session(ctx().hostProfile, clock) {
         std::string error;
         sim::DemoHostOptions options;
         options.seconds = seconds;
         host = std::make_unique<sim::DemoHost>(ctx().hostProfile, options, clock);
         started = host->LoadOperators(SourcePath("sim/data/operators.txt"), &error) &&
                   products.Load(SourcePath("sim/data"), &error) &&
-                  collective.Load(SourcePath("sim/data"), &error) && host->Start(&error);
+                  collective.Load(SourcePath("sim/data"), &error) &&
+                  session.Load(SourcePath("sim/data"), &error) && host->Start(&error);
         startError = error;
         products.Register(host->Handlers());
         if (!pln.Load(SourcePath("sim/data"), &error)) started = false, startError = error;
@@ -82,6 +85,7 @@ class DemoHostContext : public TestContext {
         sim::RegisterReportFiles(host->Handlers());
         collective.Register(host->Handlers());
         sim::RegisterConsole(host->Handlers(), clock);
+        session.Register(*host);
         ctx().channelState.AlternativeEndpoint = host->EndpointOf(0);
         for (int k = 1; k <= kServiceEntries; ++k)
             ctx().channelState.ServiceEndpoint[static_cast<std::size_t>(k)] = host->EndpointOf(k);
@@ -94,6 +98,7 @@ class DemoHostContext : public TestContext {
     sim::DemoProducts products;
     sim::DemoPln pln;  // electricity customers, on top of products
     sim::DemoCollective collective;
+    sim::DemoSession session;  // login, password policy, registration
     std::unique_ptr<sim::DemoHost> host;
     bool started = false;
     std::string startError;

@@ -308,7 +308,7 @@ TEST_F(Exchanges, NetworkInfoAndAdminRequestBytes) {
     const AdminReply read = ctx.engine.ReadAdminReply(reply, ReplyCheck::ThisPointAndToken);
     EXPECT_TRUE(read.Answered);
     EXPECT_FALSE(read.CheckFailed);
-    EXPECT_EQ(read.ResponseCode, "12");  // the demo host has no handler for 503 yet
+    EXPECT_EQ(read.ResponseCode, "00");  // the demo host accepts this version
 }
 
 TEST_F(Exchanges, ReportRequestHasNoVersionAndReportsItsOwnFailure) {
