@@ -19,6 +19,7 @@ fi
 # The configuration server listens where the client looks for it: port 7070 of the host list.
 "$BUILD/sim/tago-demo-host" --site "$RUN/site.ini" --operators "$DATA/operators.txt" \
     --data "$DATA" --bind 127.0.0.1 --config-port 7070 \
+    --announce 67="${TAGO_DEMO_WEB_PORT:-22680}" --announce 12=22621 --announce 14=22621 \
     >"$RUN/demo-host.out" 2>"$RUN/demo-host.log" &
 HOST_PID=$!
 SERVER_PIDS=""

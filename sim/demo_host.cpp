@@ -175,7 +175,10 @@ std::string DemoHost::ServiceListText() const {
     std::string text = options_.bindAddress + "#";
     for (int entry = 0; entry < options_.serviceListEntries && entry <= kServiceEntries; ++entry) {
         if (entry > 0) text += "$";
-        text += "0:" + std::to_string(ServicePort(entry)) + ":" + std::to_string(options_.seconds);
+        const auto announced = options_.announcedPorts.find(entry);
+        const int port =
+            announced != options_.announcedPorts.end() ? announced->second : ServicePort(entry);
+        text += "0:" + std::to_string(port) + ":" + std::to_string(options_.seconds);
     }
     return text;
 }

@@ -29,6 +29,9 @@ struct DemoHostOptions {
     int seconds = 60;              // the time-out part of every endpoint it announces
     int serviceListEntries = kServiceEntries + 1;  // entries the service list carries
     int splitPauseMs = 30;                         // pause between the pieces of a split reply
+    // Entries announced at another port of the same address (the demo's web and file servers)
+    // instead of the host's own listener.
+    std::map<int, int> announcedPorts = {};
 };
 
 class DemoHost : public QObject {

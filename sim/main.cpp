@@ -1,6 +1,7 @@
 // tago-demo-host: the demo host as a program, for demos and operator training.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <QCoreApplication>
@@ -36,6 +37,8 @@ void PrintHelp() {
         "  --config-port N      configuration port (default 7070; 0 picks a free one)\n"
         "  --service-port N     first of 68 consecutive service ports (default 0: free ones)\n"
         "  --seconds N          time-out announced with every endpoint (default 60)\n"
+        "  --announce N=PORT    announce service entry N at PORT of the same address (the\n"
+        "                       demo's catalogue web server, 67, and file server, 12 and 14)\n"
         "  --fault NAME         misbehave on every exchange: refuse, refuse-silently, silence,\n"
         "                       close, garbled-length, wrong-mti, wrong-processing-code, split\n"
         "  --help               this text\n"
@@ -96,6 +99,16 @@ int main(int argc, char* argv[]) {
             options.firstServicePort = static_cast<quint16>(number), ++i;
         } else if (arg == "--seconds" && value && ReadNumber(value, 1, 3600, &number)) {
             options.seconds = number, ++i;
+        } else if (arg == "--announce" && value && std::strchr(value, '=') != nullptr) {
+            const std::string text = value;
+            const std::size_t eq = text.find('=');
+            int entry = 0;
+            if (!ReadNumber(text.substr(0, eq).c_str(), 0, tago::kServiceEntries, &entry) ||
+                !ReadNumber(text.substr(eq + 1).c_str(), 1, 65535, &number)) {
+                std::fprintf(stderr, "tago-demo-host: --announce wants ENTRY=PORT\n");
+                return 2;
+            }
+            options.announcedPorts[entry] = number, ++i;
         } else {
             std::fprintf(stderr, "tago-demo-host: unknown or incomplete option %s (see --help)\n",
                          arg.c_str());

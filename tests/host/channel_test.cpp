@@ -168,6 +168,15 @@ TEST_F(ChannelTest, ServiceListWithoutAlternativeAndShort) {
     EXPECT_TRUE(ui_.Messages().empty());
 }
 
+// The demo announces its web and file servers for their entries.
+TEST_F(ChannelTest, AnnouncedEntriesPointElsewhere) {
+    Build({.announcedPorts = {{67, 22680}, {14, 22621}}});
+    ASSERT_TRUE(channel_->FetchServiceList(true));
+    EXPECT_EQ(state_.ServiceEndpoint[67], "127.0.0.1:22680:5");
+    EXPECT_EQ(state_.ServiceEndpoint[14], "127.0.0.1:22621:5");
+    EXPECT_EQ(state_.ServiceEndpoint[13], host_->EndpointOf(13));
+}
+
 TEST_F(ChannelTest, ServiceListFailsWhenNoHostAnswers) {
     settings_.ServerOrder = "";
     EXPECT_FALSE(channel_->FetchServiceList(true));
