@@ -50,6 +50,10 @@ if [ -x "$BUILD/sim/web/tago-demo-web" ]; then
     SERVER_PIDS="$SERVER_PIDS $!"
 fi
 echo "[tago] demo working folder: $RUN"
+if [ "$(id -u)" = 0 ]; then
+    # The embedded browser's own sandbox refuses to start as root (these machines run as root).
+    export QTWEBENGINE_DISABLE_SANDBOX=1
+fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "[tago] no display found: running the client under a virtual display (xvfb-run)"
     xvfb-run -a "$BUILD/src/app/tago-client" "${@:3}"
