@@ -1,5 +1,7 @@
 #include "sim/collective.h"
 
+#include "sim/data_table.h"
+
 #include <algorithm>
 #include <fstream>
 
@@ -11,34 +13,13 @@ namespace {
 constexpr int kIdWidth = 12;
 constexpr int kProductWidth = 6;
 
-// Reads a "|"-separated file: blank lines and lines starting with ";" are comments.
+// The collective lists' rows judge themselves: an empty reason accepts the line.
 template <typename Row>
 bool ReadRows(const std::string& path, std::size_t fields, std::string* error, Row row) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *error = "\"" + path + "\" not readable";
-        return false;
-    }
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        line = Trim(line);
-        if (line.empty() || line[0] == ';') continue;
-        TExplodeArray parts = Explode("|", line);
-        for (std::string& p : parts)
-            p = Trim(p);
-        std::string why;
-        if (parts.size() != fields)
-            why = "expected " + std::to_string(fields) + " fields";
-        else
-            why = row(parts);
-        if (!why.empty()) {
-            *error = path + " line " + std::to_string(number) + ": " + why;
-            return false;
-        }
-    }
-    return true;
+    return ReadTable(path, fields, error, [&row](const TExplodeArray& f, std::string* why) {
+        *why = row(f);
+        return why->empty();
+    });
 }
 
 void Answer(DemoReply& reply, std::string_view code, std::string_view text = {}) {

@@ -10,9 +10,10 @@ namespace tago::sim {
 
 // Reads a "|"-separated file: blank lines and lines starting with ";" or "#" are comments.
 // row(fields, &why) takes one line's trimmed fields; false (with or without a reason) refuses
-// the file at that line.
+// the file at that line. Lines need at least minFields fields, and at most maxFields.
 template <typename Row>
-bool ReadTable(const std::string& path, std::size_t fields, std::string* error, Row row) {
+bool ReadTableOf(const std::string& path, std::size_t minFields, std::size_t maxFields,
+                 std::string* error, Row row) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         *error = "\"" + path + "\" not readable";
@@ -28,8 +29,8 @@ bool ReadTable(const std::string& path, std::size_t fields, std::string* error, 
         for (std::string& p : parts)
             p = Trim(p);
         std::string why;
-        if (parts.size() != fields)
-            why = "expected " + std::to_string(fields) + " fields";
+        if (parts.size() < minFields || parts.size() > maxFields)
+            why = "expected " + std::to_string(minFields) + " fields";
         else if (!row(parts, &why) && why.empty())
             why = "malformed";
         if (!why.empty()) {
@@ -38,6 +39,18 @@ bool ReadTable(const std::string& path, std::size_t fields, std::string* error, 
         }
     }
     return true;
+}
+
+// Every line holds exactly this many fields.
+template <typename Row>
+bool ReadTable(const std::string& path, std::size_t fields, std::string* error, Row row) {
+    return ReadTableOf(path, fields, fields, error, row);
+}
+
+// Every line holds at least this many fields.
+template <typename Row>
+bool ReadTableAtLeast(const std::string& path, std::size_t fields, std::string* error, Row row) {
+    return ReadTableOf(path, fields, static_cast<std::size_t>(-1), error, row);
 }
 
 }  // namespace tago::sim

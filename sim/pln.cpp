@@ -1,5 +1,7 @@
 #include "sim/pln.h"
 
+#include "sim/data_table.h"
+
 #include <fstream>
 #include <numeric>
 
@@ -73,57 +75,36 @@ Money PlnCustomer::BillTotal() const {
 bool DemoPln::Load(const std::string& folder, std::string* error) {
     const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
     const std::string path = base + "pln_customers.txt";
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *error = "\"" + path + "\" not readable";
-        return false;
-    }
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        line = Trim(line);
-        if (line.empty() || line[0] == ';' || line[0] == '#') continue;
-        TExplodeArray f = Explode("|", line);
-        for (std::string& p : f)
-            p = Trim(p);
-        std::string why;
+    return ReadTable(path, 7, error, [this](const TExplodeArray& f, std::string* why) {
         PlnCustomer c;
-        if (f.size() != 7) {
-            why = "expected 7 fields";
-        } else {
-            c.number = f[0];
-            c.name = f[1];
-            c.tariff = f[2];
-            c.months = Explode(",", f[3]);
-            for (std::string& m : c.months)
-                m = Trim(m);
-            for (const std::string& b : Explode(",", f[4])) {
-                Money amount = 0;
-                if (!ReadMoney(Trim(b), &amount)) why = "bills in whole rupiah digits";
-                c.bills.push_back(amount);
-            }
-            bool known = false;
-            for (const auto& b : kBehaviours)
-                if (f[6] == b.name) c.behaviour = b.behaviour, known = true;
-            if (c.number.size() != 12 || !IsAllDigits(c.number))
-                why = "customer number of 12 digits";
-            else if (c.name.empty() || c.name.size() > 30)
-                why = "name of 1 to 30 characters";
-            else if (c.months.empty() || c.months.size() != c.bills.size())
-                why = "one bill per month";
-            else if (!ReadMoney(f[5], &c.feePerMonth))
-                why = "admin fee in whole rupiah digits";
-            else if (!known)
-                why = "unknown behaviour \"" + f[6] + "\"";
+        c.number = f[0];
+        c.name = f[1];
+        c.tariff = f[2];
+        c.months = Explode(",", f[3]);
+        for (std::string& m : c.months)
+            m = Trim(m);
+        for (const std::string& b : Explode(",", f[4])) {
+            Money amount = 0;
+            if (!ReadMoney(Trim(b), &amount)) *why = "bills in whole rupiah digits";
+            c.bills.push_back(amount);
         }
-        if (!why.empty()) {
-            *error = path + " line " + std::to_string(number) + ": " + why;
-            return false;
-        }
+        bool known = false;
+        for (const auto& b : kBehaviours)
+            if (f[6] == b.name) c.behaviour = b.behaviour, known = true;
+        if (c.number.size() != 12 || !IsAllDigits(c.number))
+            *why = "customer number of 12 digits";
+        else if (c.name.empty() || c.name.size() > 30)
+            *why = "name of 1 to 30 characters";
+        else if (c.months.empty() || c.months.size() != c.bills.size())
+            *why = "one bill per month";
+        else if (!ReadMoney(f[5], &c.feePerMonth))
+            *why = "admin fee in whole rupiah digits";
+        else if (!known)
+            *why = "unknown behaviour \"" + f[6] + "\"";
+        if (!why->empty()) return false;
         customers_.push_back(std::move(c));
-    }
-    return true;
+        return true;
+    });
 }
 
 void DemoPln::Register(Dispatcher& dispatcher) {

@@ -1,5 +1,7 @@
 #include "sim/session.h"
 
+#include "sim/data_table.h"
+
 #include <fstream>
 
 #include "core/digest.h"
@@ -17,36 +19,6 @@ constexpr const char* kNewerVersion = "2.0.0.15";
 
 std::string KeyOf(const std::string& idPP, const std::string& userId) {
     return idPP + "|" + userId;
-}
-
-// Reads a "|"-separated file: blank lines and lines starting with ";" or "#" are comments.
-template <typename Row>
-bool ReadRows(const std::string& path, std::size_t minFields, std::string* error, Row row) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *error = "\"" + path + "\" not readable";
-        return false;
-    }
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        line = Trim(line);
-        if (line.empty() || line[0] == ';' || line[0] == '#') continue;
-        TExplodeArray parts = Explode("|", line);
-        for (std::string& p : parts)
-            p = Trim(p);
-        std::string why;
-        if (parts.size() < minFields)
-            why = "expected " + std::to_string(minFields) + " fields";
-        else if (!row(parts, &why) && why.empty())
-            why = "malformed";
-        if (!why.empty()) {
-            *error = path + " line " + std::to_string(number) + ": " + why;
-            return false;
-        }
-    }
-    return true;
 }
 
 bool ScenarioByName(const std::string& name, LoginScenario* out) {
@@ -90,35 +62,37 @@ DemoSession::DemoSession(const HostProfile& profile, const Clock& clock)
 bool DemoSession::Load(const std::string& folder, std::string* error) {
     const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
     std::map<std::string, std::string> passwords;
-    if (!ReadRows(base + "operators.txt", 3, error, [&](const TExplodeArray& f, std::string*) {
-            passwords[KeyOf(f[0], f[1])] = f[2];
-            return true;
-        }))
+    if (!ReadTableAtLeast(base + "operators.txt", 3, error,
+                          [&](const TExplodeArray& f, std::string*) {
+                              passwords[KeyOf(f[0], f[1])] = f[2];
+                              return true;
+                          }))
         return false;
-    if (!ReadRows(base + "operator_policies.txt", 10, error,
-                  [&](const TExplodeArray& f, std::string* why) {
-                      DemoOperatorAccount a;
-                      a.idPP = f[0];
-                      a.userId = f[1];
-                      const auto pw = passwords.find(KeyOf(a.idPP, a.userId));
-                      if (pw == passwords.end())
-                          return *why = "operator not in operators.txt", false;
-                      a.password = pw->second;
-                      a.terminalId = f[2];
-                      if (f[3] != "0" && f[3] != "1") return *why = "policy check 0 or 1", false;
-                      a.askPolicy = f[3] == "0";
-                      if (!IsAllDigits(f[4]) || f[4].empty() || f[4].size() > 6)
-                          return *why = "status of digits", false;
-                      a.policyStatus = ToIntOrZero(f[4]);
-                      a.lastChange = f[5];
-                      a.expiry = f[6];
-                      a.schedule = ToIntOrZero(f[7]);
-                      a.autoLogoff = f[8];
-                      if (!ScenarioByName(f[9], &a.scenario))
-                          return *why = "unknown scenario \"" + f[9] + "\"", false;
-                      AddAccount(std::move(a));
-                      return true;
-                  }))
+    if (!ReadTableAtLeast(base + "operator_policies.txt", 10, error,
+                          [&](const TExplodeArray& f, std::string* why) {
+                              DemoOperatorAccount a;
+                              a.idPP = f[0];
+                              a.userId = f[1];
+                              const auto pw = passwords.find(KeyOf(a.idPP, a.userId));
+                              if (pw == passwords.end())
+                                  return *why = "operator not in operators.txt", false;
+                              a.password = pw->second;
+                              a.terminalId = f[2];
+                              if (f[3] != "0" && f[3] != "1")
+                                  return *why = "policy check 0 or 1", false;
+                              a.askPolicy = f[3] == "0";
+                              if (!IsAllDigits(f[4]) || f[4].empty() || f[4].size() > 6)
+                                  return *why = "status of digits", false;
+                              a.policyStatus = ToIntOrZero(f[4]);
+                              a.lastChange = f[5];
+                              a.expiry = f[6];
+                              a.schedule = ToIntOrZero(f[7]);
+                              a.autoLogoff = f[8];
+                              if (!ScenarioByName(f[9], &a.scenario))
+                                  return *why = "unknown scenario \"" + f[9] + "\"", false;
+                              AddAccount(std::move(a));
+                              return true;
+                          }))
         return false;
     // Operators without a policy line: nothing to do, no scenario.
     for (const auto& [key, password] : passwords) {
@@ -132,28 +106,31 @@ bool DemoSession::Load(const std::string& folder, std::string* error) {
         AddAccount(std::move(a));
     }
     versions_.clear();
-    if (!ReadRows(base + "versions.txt", 1, error, [&](const TExplodeArray& f, std::string*) {
-            versions_.push_back(f[0]);
-            return true;
-        }))
+    if (!ReadTableAtLeast(base + "versions.txt", 1, error,
+                          [&](const TExplodeArray& f, std::string*) {
+                              versions_.push_back(f[0]);
+                              return true;
+                          }))
         return false;
-    if (!ReadRows(base + "prices.txt", 2, error, [&](const TExplodeArray& f, std::string* why) {
-            if (f[0].empty() || !IsAllDigits(f[1]) || f[1].empty())
-                return *why = "PRODUCT|AMOUNT", false;
-            prices_.emplace_back(f[0], f[1]);
-            return true;
-        }))
+    if (!ReadTableAtLeast(base + "prices.txt", 2, error,
+                          [&](const TExplodeArray& f, std::string* why) {
+                              if (f[0].empty() || !IsAllDigits(f[1]) || f[1].empty())
+                                  return *why = "PRODUCT|AMOUNT", false;
+                              prices_.emplace_back(f[0], f[1]);
+                              return true;
+                          }))
         return false;
-    if (!ReadRows(base + "locations.txt", 6, error, [&](const TExplodeArray& f, std::string*) {
-            locations_[f[0]] = DemoLocation{f[1], f[2], f[3], f[4], f[5]};
-            return true;
-        }))
+    if (!ReadTableAtLeast(base + "locations.txt", 6, error,
+                          [&](const TExplodeArray& f, std::string*) {
+                              locations_[f[0]] = DemoLocation{f[1], f[2], f[3], f[4], f[5]};
+                              return true;
+                          }))
         return false;
-    return ReadRows(base + "payment_points.txt", 3, error,
-                    [&](const TExplodeArray& f, std::string*) {
-                        pointNames_[f[0]] = f[1] + "|" + f[2];
-                        return true;
-                    });
+    return ReadTableAtLeast(base + "payment_points.txt", 3, error,
+                            [&](const TExplodeArray& f, std::string*) {
+                                pointNames_[f[0]] = f[1] + "|" + f[2];
+                                return true;
+                            });
 }
 
 void DemoSession::AddAccount(DemoOperatorAccount account) {
