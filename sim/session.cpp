@@ -366,10 +366,13 @@ void DemoSession::OnLogin(const DemoRequest& request, DemoReply& reply) {
     const QDateTime now = clock_.Now();
     reply.message.SetBit(39, "00");
     reply.message.SetBit(7, now.toString("MMddHHmmss").toStdString());
-    reply.message.SetBit(61, "TKN" + ZeroLeftPad(std::to_string(sessions_), 6) +
-                                 Copy(Md5HexUpper(account->idPP + account->userId +
-                                                  now.toString("yyyyMMddHHmmss").toStdString()),
-                                      1, 16));
+    const std::string token = "TKN" + ZeroLeftPad(std::to_string(sessions_), 6) +
+                              Copy(Md5HexUpper(account->idPP + account->userId +
+                                               now.toString("yyyyMMddHHmmss").toStdString()),
+                                   1, 16);
+    reply.message.SetBit(61, token);
+    // Requests without the token (the service list after login) are signed with it all the same.
+    if (host_ != nullptr) host_->AddSession(account->idPP, account->userId, token);
     reply.message.SetBit(62, "||" + joined + "|||");
     reply.message.SetBit(63,
                          "iklan-demo.jpg|http://127.0.0.1:22680/banner/iklan-demo.jpg|INFO LAIN");

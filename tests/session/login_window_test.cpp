@@ -135,6 +135,17 @@ TEST_F(SessionTest, SecretsReachNoLogLine) {
         EXPECT_EQ(logs.find(secret), std::string::npos) << secret;
 }
 
+// After login the service list is signed with the session: the host knows it.
+TEST_F(SessionTest, TheServiceListAfterLoginIsSignedWithTheSession) {
+    auto window = OpenLogin();
+    LogIn(*window, "kasir1", "rahasia1");
+    ASSERT_TRUE(ctx.session.LoggedIn);
+    ctx.channelSettings.HostPort = std::to_string(demo.host->ConfigPort());
+    ctx.channelSettings.ServerOrder = "01234";
+    ASSERT_TRUE(ctx.FetchServiceList(false));
+    EXPECT_TRUE(demo.host->LastServiceListSigned());
+}
+
 TEST_F(SessionTest, WithoutTheConsoleAStandInOpens) {
     ctx.hooks.openConsole = nullptr;
     QString shown;
