@@ -53,4 +53,14 @@ bool ReadTableAtLeast(const std::string& path, std::size_t fields, std::string* 
     return ReadTableOf(path, fields, static_cast<std::size_t>(-1), error, row);
 }
 
+// A whole-rupiah amount of a data file: digits only (a leading "-" where signedAllowed), at most
+// fifteen of them.
+inline bool ReadMoney(const std::string& text, bool signedAllowed, Money* out) {
+    std::string_view digits = text;
+    if (signedAllowed && !digits.empty() && digits[0] == '-') digits.remove_prefix(1);
+    if (digits.empty() || digits.size() > 15 || !IsAllDigits(digits)) return false;
+    *out = ParseRupiah(text);
+    return true;
+}
+
 }  // namespace tago::sim

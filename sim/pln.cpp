@@ -25,12 +25,6 @@ constexpr struct {
     {"insurance-refused", PlnBehaviour::InsuranceRefused},
 };
 
-bool ReadMoney(const std::string& text, Money* out) {
-    if (text.empty() || text.size() > 15 || !IsAllDigits(text)) return false;
-    *out = ParseRupiah(text);
-    return true;
-}
-
 std::string Joined(const std::vector<std::string>& parts, const std::string& separator) {
     std::string out;
     for (std::size_t i = 0; i < parts.size(); ++i)
@@ -85,7 +79,7 @@ bool DemoPln::Load(const std::string& folder, std::string* error) {
             m = Trim(m);
         for (const std::string& b : Explode(",", f[4])) {
             Money amount = 0;
-            if (!ReadMoney(Trim(b), &amount)) *why = "bills in whole rupiah digits";
+            if (!ReadMoney(Trim(b), false, &amount)) *why = "bills in whole rupiah digits";
             c.bills.push_back(amount);
         }
         bool known = false;
@@ -97,7 +91,7 @@ bool DemoPln::Load(const std::string& folder, std::string* error) {
             *why = "name of 1 to 30 characters";
         else if (c.months.empty() || c.months.size() != c.bills.size())
             *why = "one bill per month";
-        else if (!ReadMoney(f[5], &c.feePerMonth))
+        else if (!ReadMoney(f[5], false, &c.feePerMonth))
             *why = "admin fee in whole rupiah digits";
         else if (!known)
             *why = "unknown behaviour \"" + f[6] + "\"";

@@ -6,14 +6,6 @@
 namespace tago::sim {
 namespace {
 
-bool ReadMoney(const std::string& text, bool signedAllowed, Money* out) {
-    std::string_view digits = text;
-    if (signedAllowed && !digits.empty() && digits[0] == '-') digits.remove_prefix(1);
-    if (digits.empty() || digits.size() > 15 || !IsAllDigits(digits)) return false;
-    *out = ParseRupiah(text);
-    return true;
-}
-
 int IdentifierCount(std::string_view productCode) {
     const int n = ToIntOrZero(Copy(productCode, 6, 1));
     return n >= 1 ? n : 1;

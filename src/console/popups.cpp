@@ -1,5 +1,7 @@
 #include "console/popups.h"
 
+#include "core/system_helpers.h"
+
 #include <QFileInfo>
 #include <QLabel>
 #include <QPixmap>
@@ -71,12 +73,6 @@ ConsoleWebWindow::ConsoleWebWindow(QWidget* parent) : QDialog(parent) {
     layout->addWidget(WebBrowser1, 1);
     layout->addWidget(dxButton1, 0, Qt::AlignRight);
     connect(dxButton1, &QPushButton::clicked, this, &QDialog::accept);
-}
-
-bool IsWebAddress(const std::string& address) {
-    const QUrl url(ToQString(Trim(address)), QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == "http" || scheme == "https") && !url.host().isEmpty();
 }
 
 bool ConsoleWebWindow::Navigate(const std::string& address) {

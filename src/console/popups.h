@@ -27,9 +27,6 @@ class Tf_PopUpCustom : public QDialog {
     QPushButton* buTutup;
 };
 
-// An http or https address with a host: the only kind the console opens.
-bool IsWebAddress(const std::string& address);
-
 // Where the notice window goes for a picture window of this size on this screen.
 QPoint NoticePlacement(const QSize& window, const QRect& screen);
 

@@ -1,5 +1,7 @@
 #include "core/system_helpers.h"
 
+#include "core/text.h"
+
 #include <string>
 
 #include <QDateTime>
@@ -37,15 +39,19 @@ bool SetLocalClock(Platform& platform, const SiteProfile& site, const ActivityLo
     return true;
 }
 
-bool ShellOpen(Platform& platform, const ActivityLog& log, std::string_view address) {
-    const QUrl url(QString::fromLatin1(address.data(), static_cast<int>(address.size())),
-                   QUrl::StrictMode);
+bool IsWebAddress(std::string_view address) {
+    const QUrl url(ToQString(Trim(address)), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != "http" && scheme != "https") || url.host().isEmpty()) {
+    return url.isValid() && (scheme == "http" || scheme == "https") && !url.host().isEmpty();
+}
+
+bool ShellOpen(Platform& platform, const ActivityLog& log, std::string_view address) {
+    if (!IsWebAddress(address)) {
         // The address itself stays out of the log: it may carry a token.
         log.WriteActivityLog("[WEB] alamat tidak dibuka: bukan alamat web http/https");
         return false;
     }
+    const QUrl url(ToQString(Trim(address)), QUrl::StrictMode);
     if (!platform.ShellOpen(url.toString(QUrl::FullyEncoded).toStdString())) {
         log.WriteActivityLog("[WEB] alamat tidak dapat dibuka");
         return false;

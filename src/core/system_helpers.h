@@ -16,6 +16,9 @@ class SiteProfile;
 bool SetLocalClock(Platform& platform, const SiteProfile& site, const ActivityLog& log, int year,
                    int month, int day, int hour, int minute, int second, int millisecond);
 
+// An http or https address with a host: the only kind the client opens for the host.
+bool IsWebAddress(std::string_view address);
+
 // Opens a web address in the system's browser. Only http and https addresses are opened: the
 // addresses come from the host, and nothing it sends may start a program or open a local file.
 bool ShellOpen(Platform& platform, const ActivityLog& log, std::string_view address);

@@ -12,7 +12,7 @@
 #include "core/activity_log.h"
 #include "host/busy_indicator.h"
 #include "host/channel.h"
-#include "host/fake_platform.h"
+#include "support/fake_platform.h"
 #include "host/iso8583.h"
 #include "host/signature.h"
 #include "host/ui/busy_window.h"

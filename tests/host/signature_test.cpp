@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/config_store.h"
-#include "host/fake_platform.h"
+#include "support/fake_platform.h"
 #include "host/host_profile.h"
 #include "host/signature.h"
 #include "support/fixtures.h"
@@ -72,6 +72,8 @@ TEST(THDDInfo, DecodesRawSerials) {
 
 TEST(TerminalFingerprint, PlainFormAndSealing) {
     test::FakePlatform machine;
+    machine.blockDevices = {{"DEMO SSD 256", "S1234", "FW01"}, {"DEMO HDD 1T", "WX99", "CC43"}};
+    machine.macs = {"52-54-00-12-34-56", "52-54-00-AB-CD-EF"};
     EXPECT_EQ(PlainFingerprint(machine, false),
               "52-54-00-12-34-56 / 52-54-00-AB-CD-EF#kasir#"
               "DEMO SSD 256|S1234|FW01#DEMO HDD 1T|WX99|CC43#");
@@ -86,7 +88,7 @@ TEST(TerminalFingerprint, PlainFormAndSealing) {
 TEST(TerminalFingerprint, StaysWithinItsElementOnCrowdedMachines) {
     test::FakePlatform machine;
     machine.macs.assign(120, "02-42-AC-11-00-02");
-    machine.devices.assign(10, {std::string(40, 'M'), std::string(40, 'S'), "R"});
+    machine.blockDevices.assign(10, {std::string(40, 'M'), std::string(40, 'S'), "R"});
     const std::string plain = PlainFingerprint(machine, false);
     EXPECT_LE(plain.size(), 480u);
     EXPECT_EQ(plain.find('|'), std::string::npos);  // drives went first
@@ -96,7 +98,7 @@ TEST(TerminalFingerprint, StaysWithinItsElementOnCrowdedMachines) {
     EXPECT_LE(sealed.size(), 999u);
 
     machine.macs.clear();
-    machine.user = std::string(600, 'u');
+    machine.userName = std::string(600, 'u');
     EXPECT_EQ(PlainFingerprint(machine, true).size(), 480u);
 }
 

@@ -27,10 +27,6 @@ constexpr std::string_view kRegisterMember = "004";
 constexpr std::string_view kUnregisterMember = "005";
 constexpr std::string_view kNextCollectorId = "008";
 
-std::string Fill(std::string_view text, int width) {
-    return SpaceRightPad(text, width);
-}
-
 std::string WithoutSeparators(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -47,26 +43,26 @@ std::string CollectorIdRequest(std::string_view pcode, std::string_view merchant
 
 std::string RegisterCollectorRequest(std::string_view id, std::string_view nama,
                                      std::string_view pcode) {
-    return std::string(kRegisterCollector) + std::string(pcode) + Fill(id, 12) +
-           Fill(WithoutSeparators(nama), 25);
+    return std::string(kRegisterCollector) + std::string(pcode) + SpaceRightPad(id, 12) +
+           SpaceRightPad(WithoutSeparators(nama), 25);
 }
 
 std::string UnregisterCollectorRequest(std::string_view id, std::string_view pcode) {
-    return std::string(kUnregisterCollector) + std::string(pcode) + Fill(id, 12);
+    return std::string(kUnregisterCollector) + std::string(pcode) + SpaceRightPad(id, 12);
 }
 
 std::string RegisterMemberRequest(std::string_view idkolektor, std::string_view idpel,
                                   std::string_view nama, std::string_view pcode,
                                   std::string_view reserved_1) {
-    return std::string(kRegisterMember) + std::string(pcode) + Fill(idkolektor, 12) +
-           Fill(idpel, 20) + Fill(WithoutSeparators(nama), 30) +
-           Fill(WithoutSeparators(reserved_1), 32);
+    return std::string(kRegisterMember) + std::string(pcode) + SpaceRightPad(idkolektor, 12) +
+           SpaceRightPad(idpel, 20) + SpaceRightPad(WithoutSeparators(nama), 30) +
+           SpaceRightPad(WithoutSeparators(reserved_1), 32);
 }
 
 std::string UnregisterMemberRequest(std::string_view idkolektor, std::string_view idpel,
                                     std::string_view pcode) {
-    return std::string(kUnregisterMember) + std::string(pcode) + Fill(idkolektor, 12) +
-           Fill(idpel, 20);
+    return std::string(kUnregisterMember) + std::string(pcode) + SpaceRightPad(idkolektor, 12) +
+           SpaceRightPad(idpel, 20);
 }
 
 CollectiveSync::CollectiveSync(CollectiveStore& store, TransactionEngine& engine, WebClient& web,
