@@ -17,6 +17,7 @@
 #include "core/operator_messages.h"
 #include "core/site_profile.h"
 #include "core/text.h"
+#include "core/ui/field_length.h"
 #include "platform/platform.h"
 #include "session/login_rules.h"
 #include "session/security_login.h"
@@ -47,7 +48,7 @@ void ForceLowerCase(QLineEdit* edit) {
 
 QLineEdit* Field(QWidget* parent, int maxLength, int top) {
     auto* edit = new QLineEdit(parent);
-    edit->setMaxLength(maxLength);
+    LimitTyping(edit, maxLength);
     edit->setGeometry(kFieldLeft, top, kFieldWidth, kRowHeight);
     return edit;
 }
@@ -253,7 +254,7 @@ void TF_LoginUSER::ApplyPartnerLooks() {
     } else if (caId == "QEK" || caId == "QBM" || caId == "QFT" || caId == "QGV") {
         ctx_.config.ConfigReferral = caId + "0002";
     }
-    txtIDMitra->setText(ToQString(ctx_.config.ConfigReferral));
+    SetWholeText(txtIDMitra, ToQString(ctx_.config.ConfigReferral));
 }
 
 void TF_LoginUSER::HideCredentials() {

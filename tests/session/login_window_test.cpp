@@ -431,6 +431,9 @@ TEST(LoginLooks, PartnersLabelsLinksAndReferral) {
         {"QDP", "QDP0001", "", "User ID/\n\rNo Handphone", false, false, true, "", "E-mail*",
          "ID Mitra"},
         {"QRN", "QRN0001", "X1", "&Kode Petugas", false, false, true, "x1", "E-mail*", "ID Mitra"},
+        // A stored code longer than the field's ten typed characters is shown whole.
+        {"QAL", "QAL0001", "QAL0000012345", "User ID/\n\rNo Handphone", true, false, true,
+         "qal0000012345", "E-mail*", "ID Mitra"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.caId) + " " + c.idPP);
