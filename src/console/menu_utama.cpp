@@ -874,14 +874,20 @@ void TF_MenuUtama::buKeluarClick() {
 void TF_MenuUtama::closeEvent(QCloseEvent* event) {
     if (!ctx_.console.MayClose) {
         event->ignore();
+        // The configuration-only console is left by its exit rule however it is closed.
+        if (configOnly_ && !ending_) buKeluarClick();
         return;
     }
     QDialog::closeEvent(event);
 }
 
 void TF_MenuUtama::reject() {
-    // Escape and the window system close the console only when leaving was confirmed.
-    if (ctx_.console.MayClose) QDialog::reject();
+    // Escape and the window system close the console only when leaving was confirmed; the
+    // configuration-only console then follows its exit rule.
+    if (ctx_.console.MayClose)
+        QDialog::reject();
+    else if (configOnly_ && !ending_)
+        buKeluarClick();
 }
 
 bool TF_MenuUtama::eventFilter(QObject* watched, QEvent* event) {

@@ -318,24 +318,17 @@ void TF_LoginUSER::buKeluarClick() {
     EndApplication();
 }
 
-// The configuration-only console: settings only, nobody logged in; leaving it restarts.
+// The configuration-only console: only its settings bar, nobody logged in. Its exit asks about
+// unsaved settings and starts the program again.
 void TF_LoginUSER::buSetingClick() {
-    if (!ctx_.hooks.createSettings) {
+    if (!ctx_.hooks.openConsole) {
         ShowOperatorMessage(ctx_.ui, "F01:I-TR", 100, "MENU BELUM TERSEDIA");
         return;
     }
     ctx_.session.LoggedIn = false;
     ctx_.session.ConfigOnly = true;
     hide();
-    {
-        QDialog console(this);
-        console.setObjectName("KonsolSetting");
-        console.setWindowTitle("TAGO CLIENT - SETTING");
-        auto* layout = new QVBoxLayout(&console);
-        if (QWidget* settings = ctx_.hooks.createSettings(&console)) layout->addWidget(settings);
-        console.exec();
-    }
-    ctx_.platform.RestartProgram();
+    ctx_.hooks.openConsole(this);
 }
 
 void TF_LoginUSER::Label1Click() {

@@ -379,26 +379,23 @@ TEST_F(SessionTest, SettingAndUpdate) {
     QTest::mouseClick(window->Label1, Qt::LeftButton);
     EXPECT_EQ(updaterOpens, 1);
 
-    ctx.hooks.createSettings = nullptr;
+    ctx.hooks.openConsole = nullptr;
     QTest::mouseClick(window->buSeting, Qt::LeftButton);
     EXPECT_EQ(demo.ui.Last().text, "MENU BELUM TERSEDIA");
     EXPECT_TRUE(window->isVisible());
 
+    // The console in its configuration-only form over the hidden login; its exit restarts.
     bool configOnly = false;
-    ctx.hooks.createSettings = [&](QWidget* parent) {
+    ctx.hooks.openConsole = [&](QWidget* parent) {
+        ++consoleOpens;
         configOnly = ctx.session.ConfigOnly && !ctx.session.LoggedIn;
-        auto* settings = new QPushButton("SIMPAN", parent);
-        QObject::connect(settings, &QPushButton::clicked, parent,
-                         [parent] { static_cast<QDialog*>(parent)->accept(); });
-        settings->setObjectName("settingsStandIn");
-        return settings;
+        loginVisibleAtConsole = parent != nullptr && parent->isVisible();
     };
-    WhenShown<QDialog>([](QDialog* d) { d->findChild<QPushButton*>("settingsStandIn")->click(); },
-                       [](QDialog* d) { return d->objectName() == "KonsolSetting"; });
     QTest::mouseClick(window->buSeting, Qt::LeftButton);
+    EXPECT_EQ(consoleOpens, 1);
     EXPECT_TRUE(configOnly);
-    // Leaving the configuration-only console starts the program again.
-    EXPECT_EQ(demo.platform.restarts, 1);
+    EXPECT_FALSE(loginVisibleAtConsole);
+    EXPECT_TRUE(Requests().empty());
 }
 
 }  // namespace
