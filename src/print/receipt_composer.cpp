@@ -1,5 +1,7 @@
 #include "print/receipt_composer.h"
 
+#include <algorithm>
+
 #include "core/digest.h"
 #include "core/text.h"
 
@@ -225,8 +227,16 @@ ComposedReceipt ComposeReceipt(const ReceiptInput& input, const ReceiptSettings&
             // Further markers, if any, are not part of the stub's text.
             const std::string stubText = ReplaceAll(
                 std::string_view(input.text).substr(at + kPartMarker.size()), kPartMarker, "");
+            // A stub with fewer "|" than the main part is given the missing ones, so text after
+            // its last "|" still prints beside the main line of the same index.
+            const auto bars = [](const std::string& t) {
+                return std::count(t.begin(), t.end(), '|');
+            };
+            const std::string paddedStub =
+                stubText +
+                std::string(std::max<std::ptrdiff_t>(0, bars(mainText) - bars(stubText)), '|');
             std::vector<std::string> main = ReceiptPieces(mainText);
-            std::vector<std::string> stub = ReceiptPieces(stubText);
+            std::vector<std::string> stub = ReceiptPieces(paddedStub);
             // The shorter part is lengthened with empty lines, so no line of either is lost.
             main.resize(std::max(main.size(), stub.size()));
             stub.resize(main.size());
