@@ -369,6 +369,14 @@ void TF_MenuUtama::ApplyPartnerLooks() {
         pnlInfo->show();
         imgBanner->setVisible(caId != "QGV");
     }
+    // The login's location answer decides whether these partners see the info panel.
+    if (!configOnly_ && (caId == "RNO" || caId == "QAL") &&
+        ctx_.session.LocationInfo.size() <= 10)
+        pnlInfo->hide();
+    if (caId == "QAL" && ctx_.config.ConfigTypePP == "7") {
+        lblIdSetor->hide();
+        lblRekeningSetor->hide();
+    }
     if (caId == "RNO" || caId == "QAL" || caId == "QDP") {
         const std::string helpdesk = ctx_.site.Value("console", "helpdesk");
         lblHelpdesk->setText(ToQString(helpdesk));

@@ -255,6 +255,8 @@ void TF_LoginUSER::ApplyPartnerLooks() {
         ctx_.config.ConfigReferral = caId + "0002";
     }
     SetWholeText(txtIDMitra, ToQString(ctx_.config.ConfigReferral));
+    // The console shows it instead of the standard notice to the second kind of payment point.
+    ctx_.console.PartnerLowBalanceNotice = std::string(kPartnerLowBalanceNotice);
 }
 
 void TF_LoginUSER::HideCredentials() {

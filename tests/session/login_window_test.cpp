@@ -445,6 +445,8 @@ TEST(LoginLooks, PartnersLabelsLinksAndReferral) {
         EXPECT_EQ(window.Label1->isVisibleTo(&window), c.update);
         EXPECT_EQ(window.txtIDMitra->text().toStdString(), c.shownReferral);
         EXPECT_FALSE(window.lblDebug->isVisibleTo(&window));
+        // The notice the console shows the partner's second kind of payment point.
+        EXPECT_EQ(t.ctx().console.PartnerLowBalanceNotice, kPartnerLowBalanceNotice);
         if (c.register_) {
             window.btndaftarClick();
             EXPECT_EQ(window.Label11->text().toStdString(), c.emailLabel);
