@@ -405,6 +405,7 @@ void TF_LoginUSER::btndaftarClick() {
         [this] { return showBrowser(termsPage_, 800, 500); });
     if (outcome == RegistrationOutcome::FocusName) txtNama->setFocus();
     if (outcome == RegistrationOutcome::FocusPhone) txtNoHp->setFocus();
+    if (outcome == RegistrationOutcome::Helpdesk) btndaftar->setEnabled(false);
 }
 
 TermsAnswer TF_LoginUSER::showBrowser(const std::string& address, int width, int height) {

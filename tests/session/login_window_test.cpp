@@ -146,6 +146,28 @@ TEST_F(SessionTest, TheServiceListAfterLoginIsSignedWithTheSession) {
     EXPECT_TRUE(demo.host->LastServiceListSigned());
 }
 
+// The host registered the point, but with an ID this counter cannot store: its text, then the
+// way to the helpdesk; nothing stored, no device request, and no second registration.
+TEST_F(SessionTest, ARegistrationWithAnUnusableIdSendsTheOperatorToTheHelpdesk) {
+    ctx.config.IdPP = "";
+    demo.session.SetNextRegistrationId("QAL100/777");
+    auto window = OpenLogin();
+    const RegistrationInput input{"ani", "081234567890", "", ""};
+    const auto agree = [] { return TermsAnswer::Agreed; };
+    EXPECT_EQ(window->Conversation().Register(input, agree), RegistrationOutcome::Helpdesk);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{
+                           "REGISTRASI BERHASIL.\r\nID PAYMENT POINT ANDA : QAL100/777",
+                           std::string(kRegistrationHelpdeskText)}));
+    EXPECT_NE(AllLogLines(ctx).find("QAL100/777"), std::string::npos);
+
+    EXPECT_EQ(window->Conversation().Register(input, agree), RegistrationOutcome::Helpdesk);
+    EXPECT_EQ(demo.ui.Last().text, kRegistrationHelpdeskText);
+    EXPECT_EQ(Codes(), CodeList{"618"});
+    EXPECT_EQ(demo.session.Registrations().size(), 1u);
+    EXPECT_EQ(ctx.config.IdPP, "");
+    EXPECT_EQ(demo.platform.restarts, 0);
+}
+
 TEST_F(SessionTest, WithoutTheConsoleAStandInOpens) {
     ctx.hooks.openConsole = nullptr;
     QString shown;
