@@ -28,6 +28,7 @@ void PrintHelp() {
         "  iso pack [--mti MTI | --kind N]    N=value lines in, the packed body out\n"
         "  iso unpack                         a body line in, N=value lines out\n"
         "  iso describe                       the same with element names, secrets masked\n"
+        "  receipt [OPTIONS] < TEXT           what the printer gets for a receipt (receipt --help)\n"
         "The site profile is FILE of --site, else $TAGO_SITE, else ./site.ini.");
 }
 
@@ -45,6 +46,10 @@ int main(int argc, char* argv[]) {
         PrintHelp();
         return args.empty() ? 2 : 0;
     }
+    if (args[0] == "receipt" && args.size() >= 2 && (args[1] == "--help" || args[1] == "-h")) {
+        ReceiptHelp();
+        return 0;
+    }
     std::string error;
     auto site = tago::SiteProfile::Load(sitePath, &error);
     if (!site) return Fail(error);
@@ -53,6 +58,7 @@ int main(int argc, char* argv[]) {
     if (group == "config") return ConfigCommand(*site, args);
     if (group == "log") return LogCommand(*site, args);
     if (group == "iso") return IsoCommand(*site, args);
+    if (group == "receipt") return ReceiptCommand(*site, args);
     PrintHelp();
     return 2;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/digest.h"
+#include "core/site_profile.h"
 #include "core/text.h"
 
 namespace tago {
@@ -122,6 +123,13 @@ void FillTo(std::vector<std::string>& lines, size_t count) {
         lines.emplace_back();
 }
 
+bool IsUpperLetters(const std::string& text, size_t length) {
+    if (text.size() != length) return false;
+    for (char c : text)
+        if (c < 'A' || c > 'Z') return false;
+    return true;
+}
+
 bool IsBlank(const std::string& line) {
     return Trim(line).empty();
 }
@@ -177,6 +185,22 @@ std::string ReceiptCheckCode(const ReceiptInput& input, const ReceiptStamp& stam
     if (IsNoReceiptProduct(input)) return {};
     return Md5HexUpper(stamp.checkPrefix + input.reference1 + "/" + input.reference2 + "/" +
                        stamp.userId + stamp.checkSuffix);
+}
+
+bool ReadReceiptCheckTexts(const SiteProfile& site, ReceiptStamp& stamp, std::string* error) {
+    const std::string prefix = site.Value("receipt", "check_prefix");
+    const std::string suffix = site.Value("receipt", "check_suffix");
+    if (!IsUpperLetters(prefix, 2)) {
+        *error = "[receipt] check_prefix must be two upper-case letters";
+        return false;
+    }
+    if (!IsUpperLetters(suffix, 4)) {
+        *error = "[receipt] check_suffix must be four upper-case letters";
+        return false;
+    }
+    stamp.checkPrefix = prefix;
+    stamp.checkSuffix = suffix;
+    return true;
 }
 
 ComposedReceipt ComposeReceipt(const ReceiptInput& input, const ReceiptSettings& settings,
