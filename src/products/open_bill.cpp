@@ -216,6 +216,10 @@ std::string OpenBillScreen::CustomerData(const std::string& number) const {
     return SpaceRightPad(number, 20) + "00";
 }
 
+bool OpenBillScreen::AcceptNumber(const std::string&) {
+    return true;
+}
+
 void OpenBillScreen::AfterInquiry(const ProductReply&) {}
 
 bool OpenBillScreen::ReadyToPay() {
@@ -260,6 +264,7 @@ void OpenBillScreen::btnInqPostpaidClick() {
     if (Busy()) return;
     const std::string number = Trim(FromQString(txtIdpel->text()));
     if (static_cast<int>(number.size()) >= looks_.shortestNumber) {
+        if (!AcceptNumber(number)) return;
         {
             const ScreenBusy busy(*this, busy_);
             response_.clear();
@@ -279,7 +284,7 @@ void OpenBillScreen::btnInqPostpaidClick() {
         txtBayar->setFocus();
         return;
     }
-    ShowOperatorMessage(ctx_.ui, "U02:I-TR", 100, looks_.shortNumberText);
+    ShowOperatorMessage(ctx_.ui, "U02:I-TR", 100, ShortNumberText());
     Reset();
 }
 

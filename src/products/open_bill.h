@@ -56,6 +56,8 @@ class OpenBillScreen : public ProductScreen {
     virtual std::string InquiryProductCode() const = 0;
     // Element 48's customer data: the number blank-padded to 20, then "00".
     virtual std::string CustomerData(const std::string& number) const;
+    // False (and the operator told) for a number the inquiry could not carry whole.
+    virtual bool AcceptNumber(const std::string& number);
     // After a good inquiry has been shown (packages, payment kinds, insurance box).
     virtual void AfterInquiry(const ProductReply& reply);
     // Checks of the member before the cash is checked; false ends the press.
@@ -70,6 +72,8 @@ class OpenBillScreen : public ProductScreen {
     virtual std::string LoggedProductCode() const;
     // Back to an empty screen; members add their own state.
     virtual void Reset();
+    // What a number too short to send is told.
+    virtual std::string ShortNumberText() const { return looks_.shortNumberText; }
 
     std::string ProductEntry() const;
     std::string Details() const;
