@@ -10,6 +10,7 @@
 #include "core/clock.h"
 #include "core/text.h"
 #include "sim/dispatcher.h"
+#include "sim/ledger.h"
 
 namespace tago::sim {
 
@@ -22,6 +23,9 @@ struct DemoBill {
     Money adminFee = 0;
     std::string reference1;
     std::string reference2;
+    // The record's language column: "0" a fixed bill; anything else an open amount, paid
+    // between reference2 (the minimum) and the bill plus the fee (the maximum).
+    std::string language = "0";
 };
 
 struct DemoPaymentPoint {
@@ -61,6 +65,10 @@ class DemoProducts {
     int DuplicatePayments() const;
     int Payments() const;
     const DemoBalance* BalanceOf(const std::string& idPP) const;
+    // Every payment of every family, per customer and per reference, and the faults that
+    // follow a debit (payment_faults.txt, read by Load).
+    PaymentLedger& Ledger() { return ledger_; }
+    const PaymentLedger& Ledger() const { return ledger_; }
     const std::vector<DemoBill>& Bills() const { return bills_; }
     const std::map<std::string, DemoPaymentPoint>& PaymentPoints() const { return points_; }
 
@@ -78,6 +86,7 @@ class DemoProducts {
     std::map<std::string, int> payments_;          // element 37 -> payments received
     std::map<std::string, std::string> receipts_;  // element 37 -> receipt of the paid bill
     int recordIds_ = 0;
+    PaymentLedger ledger_;
 };
 
 }  // namespace tago::sim

@@ -14,6 +14,7 @@ using Args = std::vector<std::string>;
 int ConfigCommand(const SiteProfile& site, const Args& args);
 int LogCommand(const SiteProfile& site, const Args& args);
 int IsoCommand(const SiteProfile& site, const Args& args);
+int JournalCommand(const Args& args);
 int ReceiptCommand(const SiteProfile& site, const Args& args);
 void ReceiptHelp();
 
