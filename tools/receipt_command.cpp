@@ -1,10 +1,12 @@
 #include <cstdio>
 #include <iostream>
 #include <iterator>
+#include <utility>
 
 #include <QDateTime>
 
 #include "commands.h"
+#include "core/clock.h"
 #include "core/text.h"
 #include "print/receipt_composer.h"
 
@@ -18,7 +20,8 @@ constexpr const char* kReceiptUsage =
     "  lines of an ink printer, one per line.\n"
     "  --paper P        paper layout 0 to 5 (CONFIG-PAPER; default 0)\n"
     "  --model MODEL    printer model (CONFIG-TYPE-PRINTER): LX-300+, LX-300+II, LX-300,\n"
-    "                   LX-800, OTHER_PRINTER, PRINTER_TINTA (default OTHER_PRINTER)\n"
+    "                   LX-800, OTHER_PRINTER, PRINTER_TINTA (default OTHER_PRINTER;\n"
+    "                   PRINTER_TINTA with --ink)\n"
     "  --dot-matrix     a dot-matrix printer: raw ESC/P bytes (the default)\n"
     "  --ink            an ink or laser printer: the printed lines\n"
     "  --copy LABEL     copy label of the header (default ASLI; reprints say COPY)\n"
@@ -44,7 +47,7 @@ void ReceiptHelp() {
 int ReceiptCommand(const SiteProfile& site, const Args& args) {
     ReceiptInput input;
     ReceiptSettings settings{true, "0", ""};
-    ReceiptStamp stamp{QDateTime::currentDateTime(), ProgramVersion(), "", "", ""};
+    ReceiptStamp stamp{SystemClock().Now(), ProgramVersion(), "", "", ""};
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
         if (name == "--help" || name == "-h") {
@@ -57,30 +60,24 @@ int ReceiptCommand(const SiteProfile& site, const Args& args) {
         }
         if (i + 1 >= args.size()) return Usage(kReceiptUsage);
         const std::string& value = args[++i];
-        if (name == "--paper") {
-            settings.configPaper = value;
-        } else if (name == "--model") {
-            settings.configTypePrinter = value;
-        } else if (name == "--copy") {
-            input.copyLabel = value;
-        } else if (name == "--stan") {
-            input.reference1 = value;
-        } else if (name == "--rrn") {
-            input.reference2 = value;
-        } else if (name == "--product") {
-            input.productCode = value;
-        } else if (name == "--user") {
-            stamp.userId = value;
-        } else if (name == "--version") {
-            stamp.version = value;
-        } else if (name == "--time") {
+        if (name == "--time") {
             stamp.printTime =
                 QDateTime::fromString(QString::fromStdString(value), "yyyyMMddHHmmss");
             if (value.size() != 14 || !stamp.printTime.isValid())
                 return Fail("--time wants yyyymmddhhnnss, got \"" + value + "\"");
-        } else {
-            return Usage(kReceiptUsage);
+            continue;
         }
+        // The options that take their text as it is.
+        const std::pair<const char*, std::string*> texts[] = {
+            {"--paper", &settings.configPaper}, {"--model", &settings.configTypePrinter},
+            {"--copy", &input.copyLabel},       {"--stan", &input.reference1},
+            {"--rrn", &input.reference2},       {"--product", &input.productCode},
+            {"--user", &stamp.userId},          {"--version", &stamp.version}};
+        std::string* target = nullptr;
+        for (const auto& [option, field] : texts)
+            if (name == option) target = field;
+        if (target == nullptr) return Usage(kReceiptUsage);
+        *target = value;
     }
     if (settings.configTypePrinter.empty())
         settings.configTypePrinter = settings.dotMatrixMode ? "OTHER_PRINTER" : "PRINTER_TINTA";
