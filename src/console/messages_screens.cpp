@@ -408,7 +408,7 @@ Tf_PesanDetail::Tf_PesanDetail(AppContext& ctx, std::string conversationId, QWid
     layout->addLayout(buttons);
     ScrollBox1->setFixedWidth(pnlHistory->width() + 2 * ScrollBox1->frameWidth() +
                               ScrollBox1->verticalScrollBar()->sizeHint().width());
-    resize(ScrollBox1->width() + 24, 660);
+    resize(ScrollBox1->width() + 24, 560);
 
     for (int item = 0; item < 2; ++item)
         connect(RadioGroupItems[static_cast<std::size_t>(item)], &QRadioButton::clicked, this,
