@@ -52,6 +52,19 @@ QPushButton* NewButton(const char* name, const char* caption, QWidget* parent) {
     return button;
 }
 
+// Values under each other, each after its caption.
+QGridLayout* CaptionedRows(QWidget* parent,
+                           std::initializer_list<std::pair<const char*, QWidget*>> rows) {
+    auto* grid = new QGridLayout;
+    int row = 0;
+    for (const auto& [caption, value] : rows) {
+        grid->addWidget(new QLabel(caption, parent), row, 0);
+        grid->addWidget(value, row++, 1);
+    }
+    grid->setColumnStretch(2, 1);
+    return grid;
+}
+
 QString Numbered(const char* name, std::size_t index) {
     return QString("%1%2").arg(name).arg(index + 1);
 }
@@ -148,16 +161,10 @@ Tf_tiketdeposit::Tf_tiketdeposit(AppContext& ctx, QWidget* parent) : QWidget(par
     lblTotalSetor->setTextFormat(Qt::RichText);
     lblTotalSetor->setTextInteractionFlags(Qt::NoTextInteraction);
     lblTotalSetor->setOpenExternalLinks(false);
-    auto* times = new QGridLayout;
-    times->addWidget(new QLabel("Waktu permintaan", pnlthp2), 0, 0);
-    times->addWidget(lblReqTiket, 0, 1);
-    times->addWidget(new QLabel("Sisa waktu pembayaran", pnlthp2), 1, 0);
-    times->addWidget(Label14, 1, 1);
-    times->addWidget(new QLabel("Batas pembayaran", pnlthp2), 2, 0);
-    times->addWidget(lblKadaluarsaTiket, 2, 1);
-    times->addWidget(new QLabel("Total transfer Rp.", pnlthp2), 3, 0);
-    times->addWidget(lblTotalSetor, 3, 1);
-    times->setColumnStretch(2, 1);
+    QGridLayout* times = CaptionedRows(pnlthp2, {{"Waktu permintaan", lblReqTiket},
+                                                 {"Sisa waktu pembayaran", Label14},
+                                                 {"Batas pembayaran", lblKadaluarsaTiket},
+                                                 {"Total transfer Rp.", lblTotalSetor}});
     auto* accounts = new QGridLayout;
     for (std::size_t i = 0; i < 4; ++i) {
         const Account account = AccountOf(ctx_.site, i);
@@ -215,17 +222,10 @@ Tf_tiketdeposit::Tf_tiketdeposit(AppContext& ctx, QWidget* parent) : QWidget(par
     lblTotalDtl = NewLabel("lblTotalDtl", "", pnlthp3);
     lblTotalDtl->setStyleSheet("font-weight: bold; font-size: 14pt;");
     lblStatusDtl = NewLabel("lblStatusDtl", "Menunggu", pnlthp3);
-    auto* summary = new QGridLayout;
-    const std::pair<const char*, QLabel*> rows[] = {{"Top Up Saldo Rp.", lblNominalDtl},
-                                                    {"Kode unik Rp.", lblTiketDtl},
-                                                    {"Total transfer Rp.", lblTotalDtl},
-                                                    {"Status", lblStatusDtl}};
-    int row = 0;
-    for (const auto& [caption, value] : rows) {
-        summary->addWidget(new QLabel(caption, pnlthp3), row, 0);
-        summary->addWidget(value, row++, 1);
-    }
-    summary->setColumnStretch(2, 1);
+    QGridLayout* summary = CaptionedRows(pnlthp3, {{"Top Up Saldo Rp.", lblNominalDtl},
+                                                   {"Kode unik Rp.", lblTiketDtl},
+                                                   {"Total transfer Rp.", lblTotalDtl},
+                                                   {"Status", lblStatusDtl}});
     btnKembali = NewButton("btnKembali", "DETAIL PEMBAYARAN", pnlthp3);
     btnBatal = NewButton("btnBatal", "BATALKAN TOP UP", pnlthp3);
     btnTutupDtl = NewButton("btnTutupDtl", "Tutup", pnlthp3);

@@ -77,6 +77,15 @@ QLabel* TitleStrip(const char* text, QWidget* parent) {
     return strip;
 }
 
+// A window of the title strip, its body taking the height left, and a row of buttons.
+QVBoxLayout* StackUnderTitle(QWidget* window, QLabel* title, QWidget* body, QLayout* buttons) {
+    auto* layout = new QVBoxLayout(window);
+    layout->addWidget(title);
+    layout->addWidget(body, 1);
+    layout->addLayout(buttons);
+    return layout;
+}
+
 QPushButton* Button(const char* name, const char* caption, QWidget* parent) {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
@@ -190,10 +199,7 @@ Tf_Pesan::Tf_Pesan(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx
     bottom->addWidget(BitBtn2);
     bottom->addStretch(1);
     bottom->addWidget(Image1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(cntHeader);
-    layout->addWidget(gridPesan, 1);
-    layout->addLayout(bottom);
+    StackUnderTitle(this, cntHeader, gridPesan, bottom);
     resize(900, 520);
 
     connect(Timer1, &QTimer::timeout, this, &Tf_Pesan::Timer1Timer);
@@ -294,10 +300,7 @@ Tf_PesanBaru::Tf_PesanBaru(AppContext& ctx, QWidget* parent) : QDialog(parent), 
     buttons->addStretch(1);
     buttons->addWidget(btnKirim);
     buttons->addWidget(buClear);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(cntHeader);
-    layout->addWidget(GroupBox1, 1);
-    layout->addLayout(buttons);
+    StackUnderTitle(this, cntHeader, GroupBox1, buttons);
     resize(520, 340);
 
     connect(btnKirim, &QPushButton::clicked, this, &Tf_PesanBaru::btnKirimClick);
@@ -401,11 +404,8 @@ Tf_PesanDetail::Tf_PesanDetail(AppContext& ctx, std::string conversationId, QWid
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(buClear);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(cntHeader);
-    layout->addWidget(ScrollBox1, 1);
-    layout->addWidget(grpPercakapan);
-    layout->addLayout(buttons);
+    QVBoxLayout* layout = StackUnderTitle(this, cntHeader, ScrollBox1, buttons);
+    layout->insertWidget(2, grpPercakapan);
     ScrollBox1->setFixedWidth(pnlHistory->width() + 2 * ScrollBox1->frameWidth() +
                               ScrollBox1->verticalScrollBar()->sizeHint().width());
     resize(ScrollBox1->width() + 24, 560);

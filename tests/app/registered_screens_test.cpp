@@ -50,12 +50,10 @@ const std::set<std::string> kNotBuiltYet = {
     "Tf_Streaming",
     "Tf_qrcode",
     "Tf_Remittance",
-    "Tf_tiketdeposit",
     "Tf_virtualAccount",
     "Tf_BPJSKesehatanDenda",
     "Tf_PGN",
     "TF_cekpelunasan",
-    "Tf_Pesan",
 };
 
 TEST(RegisteredScreensTest, EveryActionOpensARegisteredScreenOrOneNotBuiltYet) {

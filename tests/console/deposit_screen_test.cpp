@@ -16,8 +16,7 @@
 
 #include "console/deposit_screens.h"
 #include "core/ui/rupiah_edit.h"
-#include "screen_checks.h"
-#include "support/demo_context.h"
+#include "inbox_fixture.h"
 #include "web/demo_servers.h"
 
 namespace tago {
@@ -27,28 +26,10 @@ using sim::DepositBehaviour;
 
 constexpr const char* kPoint = "QAL0001";
 
-class DepositTest : public ::testing::Test {
+class DepositTest : public test::InboxFixture {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(demo.started) << demo.startError;
-        area.resize(1151, 690);
-        pBawah = new QWidget(&area);
-        pBawah->setObjectName("pBawah");
-        pnlMenuAtas = new QWidget(&area);
-        pnlMenuAtas->setObjectName("pnlMenuAtas");
-        area.show();
-    }
+    DepositTest() : InboxFixture("637") {}
 
-    // Element 48 of every ticket request the host received, in order.
-    std::vector<std::string> Sent() const {
-        std::vector<std::string> out;
-        for (const std::string& body : demo.Received()) {
-            TIsoAJN m;
-            m.Unpack(body);
-            if (m.GetBit(70) == "637") out.push_back(m.GetBit(48));
-        }
-        return out;
-    }
     Tf_tiketdeposit* Open() {
         auto* screen = new Tf_tiketdeposit(demo.ctx(), &area);
         screen->show();
@@ -60,11 +41,6 @@ class DepositTest : public ::testing::Test {
         QTest::mouseClick(screen->btnBayarSekarang, Qt::LeftButton);
     }
     static std::string Text(const QLabel* label) { return FromQString(label->text()); }
-
-    test::DemoHostContext demo;
-    QWidget area;
-    QWidget* pBawah = nullptr;
-    QWidget* pnlMenuAtas = nullptr;
 };
 
 TEST_F(DepositTest, NoTicketThenAnAmountMakesOneAndTheCountdownRuns) {

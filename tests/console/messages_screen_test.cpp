@@ -21,8 +21,7 @@
 
 #include "console/messages_records.h"
 #include "console/messages_screens.h"
-#include "screen_checks.h"
-#include "support/demo_context.h"
+#include "inbox_fixture.h"
 
 namespace tago {
 namespace {
@@ -30,26 +29,9 @@ namespace {
 constexpr const char* kDetailFailed =
     "GAGAL MENAMPILKAN DETIL PESAN\rSILAHKAN COBA BEBERAPA SAAT LAGI.";
 
-class MessagesTest : public ::testing::Test {
+class MessagesTest : public test::InboxFixture {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(demo.started) << demo.startError;
-        area.resize(1151, 690);
-        pBawah = new QWidget(&area);
-        pBawah->setObjectName("pBawah");
-        area.show();
-    }
-
-    // Element 48 of every messages request the host received, in order.
-    std::vector<std::string> Sent() const {
-        std::vector<std::string> out;
-        for (const std::string& body : demo.Received()) {
-            TIsoAJN m;
-            m.Unpack(body);
-            if (m.GetBit(70) == "624") out.push_back(m.GetBit(48));
-        }
-        return out;
-    }
+    MessagesTest() : InboxFixture("624") {}
 
     // The list, loaded as its timer would; the modal windows run through `onDialog`.
     Tf_Pesan* OpenList() {
@@ -76,9 +58,6 @@ class MessagesTest : public ::testing::Test {
         demo.ctx().session.Password = password;
     }
 
-    test::DemoHostContext demo;
-    QWidget area;
-    QWidget* pBawah = nullptr;
     std::function<void(QDialog&)> onDialog;
 };
 

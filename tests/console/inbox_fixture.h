@@ -1,9 +1,13 @@
-// Checks every console window passes: each field and button has an accessible name, and the
-// window fits the work area of a 1366 x 768 display.
+// What the helpdesk and deposit screen tests share: the demo host, a stand-in for the console's
+// work area with its strips, the request data the host received, and the checks every window
+// passes (each field and button has an accessible name; the window fits the work area of a
+// 1366 x 768 display).
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -12,6 +16,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QWidget>
+
+#include "support/demo_context.h"
 
 namespace tago::test {
 
@@ -46,5 +52,41 @@ inline bool FitsWorkArea(const QWidget& window) {
     return window.width() <= kWorkAreaWidth && window.height() <= kWorkAreaHeight &&
            least.width() <= window.width() && least.height() <= window.height();
 }
+
+// The demo host beside a work area holding the console's bottom strip and shortcut row.
+class InboxFixture : public ::testing::Test {
+  protected:
+    // code: the administrative code whose requests Sent() lists.
+    explicit InboxFixture(std::string code) : code_(std::move(code)) {}
+
+    void SetUp() override {
+        ASSERT_TRUE(demo.started) << demo.startError;
+        area.resize(kWorkAreaWidth, kWorkAreaHeight);
+        pBawah = new QWidget(&area);
+        pBawah->setObjectName("pBawah");
+        pnlMenuAtas = new QWidget(&area);
+        pnlMenuAtas->setObjectName("pnlMenuAtas");
+        area.show();
+    }
+
+    // Element 48 of every request of the code the host received, in order.
+    std::vector<std::string> Sent() const {
+        std::vector<std::string> out;
+        for (const std::string& body : demo.Received()) {
+            TIsoAJN m;
+            m.Unpack(body);
+            if (m.GetBit(70) == code_) out.push_back(m.GetBit(48));
+        }
+        return out;
+    }
+
+    DemoHostContext demo;
+    QWidget area;
+    QWidget* pBawah = nullptr;
+    QWidget* pnlMenuAtas = nullptr;
+
+  private:
+    const std::string code_;
+};
 
 }  // namespace tago::test
