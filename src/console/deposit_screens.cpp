@@ -52,6 +52,18 @@ QPushButton* NewButton(const char* name, const char* caption, QWidget* parent) {
     return button;
 }
 
+// Widgets and layouts under each other at the top of a panel.
+void StackColumn(QWidget* panel, std::initializer_list<QObject*> parts) {
+    auto* column = new QVBoxLayout(panel);
+    for (QObject* part : parts) {
+        if (auto* layout = qobject_cast<QLayout*>(part))
+            column->addLayout(layout);
+        else if (auto* widget = qobject_cast<QWidget*>(part))
+            column->addWidget(widget);
+    }
+    column->addStretch(1);
+}
+
 // Values under each other, each after its caption.
 QGridLayout* CaptionedRows(QWidget* parent,
                            std::initializer_list<std::pair<const char*, QWidget*>> rows) {
@@ -137,14 +149,7 @@ Tf_tiketdeposit::Tf_tiketdeposit(AppContext& ctx, QWidget* parent) : QWidget(par
     entryButtons->addWidget(btnBayarSekarang);
     entryButtons->addWidget(btnTutup);
     entryButtons->addStretch(1);
-    auto* entry = new QVBoxLayout(pnlthp1);
-    entry->addWidget(title);
-    entry->addLayout(presets);
-    entry->addSpacing(12);
-    entry->addLayout(amount);
-    entry->addLayout(note);
-    entry->addLayout(entryButtons);
-    entry->addStretch(1);
+    StackColumn(pnlthp1, {title, presets, amount, note, entryButtons});
 
     // Transfer.
     pnlthp2 = new QWidget;
@@ -205,14 +210,8 @@ Tf_tiketdeposit::Tf_tiketdeposit(AppContext& ctx, QWidget* parent) : QWidget(par
     transferButtons->addWidget(lblStatus);
     transferButtons->addStretch(1);
     transferButtons->addWidget(btnDetailPembayaran);
-    auto* transfer = new QVBoxLayout(pnlthp2);
-    transfer->addWidget(lblIdTiket);
-    transfer->addWidget(lblNominal);
-    transfer->addLayout(times);
-    transfer->addWidget(warning);
-    transfer->addLayout(accounts);
-    transfer->addLayout(transferButtons);
-    transfer->addStretch(1);
+    StackColumn(pnlthp2,
+                {lblIdTiket, lblNominal, times, warning, accounts, transferButtons});
 
     // Details.
     pnlthp3 = new QWidget;
@@ -234,11 +233,8 @@ Tf_tiketdeposit::Tf_tiketdeposit(AppContext& ctx, QWidget* parent) : QWidget(par
     detailButtons->addWidget(btnBatal);
     detailButtons->addWidget(btnTutupDtl);
     detailButtons->addStretch(1);
-    auto* details = new QVBoxLayout(pnlthp3);
-    details->addWidget(NewLabel("lblJudulDtl", "TIKET TOP UP PLAFON", pnlthp3));
-    details->addLayout(summary);
-    details->addLayout(detailButtons);
-    details->addStretch(1);
+    StackColumn(pnlthp3, {NewLabel("lblJudulDtl", "TIKET TOP UP PLAFON", pnlthp3), summary,
+                          detailButtons});
 
     panels->addWidget(pnlthp1);
     panels->addWidget(pnlthp2);
