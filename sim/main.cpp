@@ -13,6 +13,8 @@
 #include "sim/collective.h"
 #include "sim/console.h"
 #include "sim/demo_host.h"
+#include "sim/deposit.h"
+#include "sim/messages.h"
 #include "sim/pln.h"
 #include "sim/products.h"
 #include "sim/report_files.h"
@@ -31,7 +33,9 @@ void PrintHelp() {
         "  --data DIR           customers, payment points and balances it answers from\n"
         "                       (customers.txt, payment_points.txt, balances.txt,\n"
         "                       collective_collectors.txt, collective_members.txt,\n"
-        "                       pln_customers.txt) and the operator session\n"
+        "                       pln_customers.txt), the helpdesk conversations\n"
+        "                       (conversations.txt, conversation_messages.txt), deposit\n"
+        "                       tickets (deposit_tickets.txt) and the operator session\n"
         "                       (operator_policies.txt, versions.txt, ...)\n"
         "  --bind ADDRESS       address to listen on (default 127.0.0.1)\n"
         "  --config-port N      configuration port (default 7070; 0 picks a free one)\n"
@@ -147,6 +151,8 @@ int main(int argc, char* argv[]) {
     tago::sim::DemoCollective collective;
     tago::sim::DemoPln pln(clock, products);
     tago::sim::DemoSession session(*profile, clock);
+    tago::sim::DemoMessages messages(clock);
+    tago::sim::DemoDeposit deposit(clock);
     if (!dataPath.empty()) {
         if (!products.Load(dataPath, &error) || !collective.Load(dataPath, &error)) {
             std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());
@@ -161,6 +167,12 @@ int main(int argc, char* argv[]) {
         tago::sim::RegisterReportFiles(host.Handlers());
         collective.Register(host.Handlers());
         tago::sim::RegisterConsole(host.Handlers(), clock);
+        if (!messages.Load(dataPath, &error) || !deposit.Load(dataPath, &error)) {
+            std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());
+            return 1;
+        }
+        messages.Register(host.Handlers());
+        deposit.Register(host.Handlers());
         if (!session.Load(dataPath, &error)) {
             std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());
             return 1;

@@ -5,7 +5,8 @@ namespace tago {
 
 class AppContext;
 
-// Sets ctx.hooks.openConsole (the console, full screen and modal) and ctx.hooks.createSettings.
+// Sets ctx.hooks.openConsole (the console, full screen and modal) and ctx.hooks.createSettings,
+// and registers the console's own screens.
 void InstallConsole(AppContext& ctx);
 
 }  // namespace tago

@@ -20,6 +20,7 @@
 
 #include "console/console_actions.h"
 #include "console/console_rules.h"
+#include "console/deposit_screens.h"
 #include "console/konfig_client.h"
 #include "console/popups.h"
 #include "context/app_context.h"
@@ -724,10 +725,7 @@ bool TF_MenuUtama::showTopUp() {
     if ((type != "6" && type != "7") || ctx_.config.CaId != "QAL" || !ctx_.session.DepositPopup)
         return false;
     if (DigitsToNumber(DigitsOnly(FromQString(txtSisaPlafon->text()))) != 0) return false;
-    QDialog* popup = nullptr;
-    if (const ScreenFactory* factory = ctx_.screens.Find(std::string(kDepositPopupScreen)))
-        popup = qobject_cast<QDialog*>((*factory)(ctx_, this));
-    if (popup == nullptr) popup = new DepositPopupStandIn(this);
+    auto* popup = new Tf_PopUpDeposit(ctx_, this);
     const QPoint area = pUtama->mapToGlobal(QPoint(0, 0));
     popup->adjustSize();
     popup->move(area.x() + (pUtama->width() - popup->width()) / 2, std::max(area.y(), 15));

@@ -45,12 +45,10 @@ const std::set<std::string> kNotBuiltYet = {
     "Tf_PBB",
     "Tf_Samsat",
     "Tf_qrcode",
-    "Tf_tiketdeposit",
     "Tf_virtualAccount",
     "Tf_BPJSKesehatanDenda",
     "Tf_PGN",
     "TF_cekpelunasan",
-    "Tf_Pesan",
 };
 
 TEST(RegisteredScreensTest, EveryActionOpensARegisteredScreenOrOneNotBuiltYet) {

@@ -10,11 +10,16 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
 #include "console/console_rules.h"
+#include "console/console_screens.h"
+#include "console/deposit_screens.h"
+#include "console/messages_screens.h"
 #include "console/konfig_client.h"
 #include "console/menu_rights.h"
 #include "console/menu_utama.h"
@@ -726,6 +731,39 @@ TEST_F(ConsoleTest, DepositPopupStopsTheActionWhenThePlafonIsEmpty) {
     Choose(*console, "mnSetting", 0);
     EXPECT_NE(console->SettingsScreen(), nullptr);
     EXPECT_EQ(dialogs.size(), 1u);
+}
+
+TEST_F(ConsoleTest, MessageIconsAndDepositItemsOpenTheirScreens) {
+    AppContext& c = demo.ctx();
+    c.session.MessagePartners = "QAL";
+    RegisterConsoleScreens(c.screens);
+    auto console = Open();
+    // The demo host has two unread messages.
+    ASSERT_FALSE(console->imgAdaPesan->isHidden());
+
+    Click(console->imgAdaPesan);
+    auto* list = qobject_cast<Tf_Pesan*>(console->VisibleScreen());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->parentWidget(), console->pUtama);
+    EXPECT_TRUE(console->pBawah->isHidden());
+    EXPECT_FALSE(console->imgPesan->isHidden());
+    EXPECT_TRUE(console->imgAdaPesan->isHidden());
+    list->Timer1Timer();
+    EXPECT_EQ(list->gridPesan->rowCount(), 3);
+    Click(list->BitBtn2);
+    EXPECT_FALSE(console->pBawah->isHidden());
+
+    // "TOP UP PLAFON" - "BANK TRANSFER", and "UTILITY" - "TIKET DEPOSIT".
+    Choose(*console, "mnDeposit", 0);
+    auto* deposit = qobject_cast<Tf_tiketdeposit*>(console->VisibleScreen());
+    ASSERT_NE(deposit, nullptr);
+    EXPECT_TRUE(console->pBawah->isHidden());
+    EXPECT_EQ(deposit->panels->currentWidget(), deposit->pnlthp1);
+    Click(deposit->btnTutup);
+    EXPECT_FALSE(console->pBawah->isHidden());
+    Choose(*console, "mnUtility", 8);
+    EXPECT_NE(qobject_cast<Tf_tiketdeposit*>(console->VisibleScreen()), nullptr);
+    EXPECT_TRUE(demo.ui.Messages().empty()) << Messages();
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "sim/collective.h"
 #include "sim/console.h"
 #include "sim/demo_host.h"
+#include "sim/deposit.h"
+#include "sim/messages.h"
 #include "sim/pln.h"
 #include "sim/products.h"
 #include "sim/report_files.h"
@@ -69,7 +71,11 @@ class TestContext {
 class DemoHostContext : public TestContext {
   public:
     explicit DemoHostContext(int seconds = 5)
-        : products(clock), pln(clock, products), session(ctx().hostProfile, clock) {
+        : products(clock),
+          pln(clock, products),
+          session(ctx().hostProfile, clock),
+          messages(clock),
+          deposit(clock) {
         std::string error;
         sim::DemoHostOptions options;
         options.seconds = seconds;
@@ -85,6 +91,11 @@ class DemoHostContext : public TestContext {
         sim::RegisterReportFiles(host->Handlers());
         collective.Register(host->Handlers());
         sim::RegisterConsole(host->Handlers(), clock);
+        if (!messages.Load(SourcePath("sim/data"), &error) ||
+            !deposit.Load(SourcePath("sim/data"), &error))
+            started = false, startError = error;
+        messages.Register(host->Handlers());
+        deposit.Register(host->Handlers());
         session.Register(*host);
         ctx().channelState.AlternativeEndpoint = host->EndpointOf(0);
         for (int k = 1; k <= kServiceEntries; ++k)
@@ -99,6 +110,8 @@ class DemoHostContext : public TestContext {
     sim::DemoPln pln;  // electricity customers, on top of products
     sim::DemoCollective collective;
     sim::DemoSession session;  // login, password policy, registration
+    sim::DemoMessages messages;  // the helpdesk conversations ("624")
+    sim::DemoDeposit deposit;    // deposit tickets ("637") and the information picture ("621")
     std::unique_ptr<sim::DemoHost> host;
     bool started = false;
     std::string startError;
