@@ -6,7 +6,9 @@
 #include <QFontDatabase>
 #include <QLocale>
 
+#include "collective/collective_screens.h"
 #include "console/install.h"
+#include "console/report_screens.h"
 #include "context/app_context.h"
 #include "context/collective_wiring.h"
 #include "core/clock.h"
@@ -73,6 +75,8 @@ int main(int argc, char* argv[]) {
     tago::AppContext& ctx = *context;
     // The screens of every layer meet here: product screens by class name, the rest as hooks.
     tago::RegisterProductScreens(ctx.screens);
+    tago::RegisterReportScreens(ctx.screens);
+    tago::RegisterCollectiveScreens(ctx.screens);
     tago::InstallConsole(ctx);
     tago::InstallCollectiveSync(ctx);
 
