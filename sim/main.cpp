@@ -16,6 +16,8 @@
 #include "sim/pln.h"
 #include "sim/products.h"
 #include "sim/report_files.h"
+#include "sim/reports.h"
+#include "sim/reprint.h"
 #include "sim/session.h"
 
 namespace {
@@ -31,7 +33,8 @@ void PrintHelp() {
         "  --data DIR           customers, payment points and balances it answers from\n"
         "                       (customers.txt, payment_points.txt, balances.txt,\n"
         "                       collective_collectors.txt, collective_members.txt,\n"
-        "                       pln_customers.txt) and the operator session\n"
+        "                       pln_customers.txt, reports.txt, reprint_transactions.txt)\n"
+        "                       and the operator session\n"
         "                       (operator_policies.txt, versions.txt, ...)\n"
         "  --bind ADDRESS       address to listen on (default 127.0.0.1)\n"
         "  --config-port N      configuration port (default 7070; 0 picks a free one)\n"
@@ -147,6 +150,8 @@ int main(int argc, char* argv[]) {
     tago::sim::DemoCollective collective;
     tago::sim::DemoPln pln(clock, products);
     tago::sim::DemoSession session(*profile, clock);
+    tago::sim::DemoReports reports(clock);
+    tago::sim::DemoReprint reprint(clock);
     if (!dataPath.empty()) {
         if (!products.Load(dataPath, &error) || !collective.Load(dataPath, &error)) {
             std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());
@@ -166,6 +171,12 @@ int main(int argc, char* argv[]) {
             return 1;
         }
         session.Register(host);
+        if (!reports.Load(dataPath, &error) || !reprint.Load(dataPath, &error)) {
+            std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());
+            return 1;
+        }
+        reports.Register(host.Handlers());
+        reprint.Register(host.Handlers());
     }
     if (!host.Start(&error)) {
         std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());

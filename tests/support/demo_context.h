@@ -16,6 +16,8 @@
 #include "sim/pln.h"
 #include "sim/products.h"
 #include "sim/report_files.h"
+#include "sim/reports.h"
+#include "sim/reprint.h"
 #include "sim/session.h"
 #include "support/fake_platform.h"
 #include "support/fixed_clock.h"
@@ -69,7 +71,11 @@ class TestContext {
 class DemoHostContext : public TestContext {
   public:
     explicit DemoHostContext(int seconds = 5)
-        : products(clock), pln(clock, products), session(ctx().hostProfile, clock) {
+        : products(clock),
+          pln(clock, products),
+          session(ctx().hostProfile, clock),
+          reports(clock),
+          reprint(clock) {
         std::string error;
         sim::DemoHostOptions options;
         options.seconds = seconds;
@@ -77,7 +83,9 @@ class DemoHostContext : public TestContext {
         started = host->LoadOperators(SourcePath("sim/data/operators.txt"), &error) &&
                   products.Load(SourcePath("sim/data"), &error) &&
                   collective.Load(SourcePath("sim/data"), &error) &&
-                  session.Load(SourcePath("sim/data"), &error) && host->Start(&error);
+                  session.Load(SourcePath("sim/data"), &error) &&
+                  reports.Load(SourcePath("sim/data"), &error) &&
+                  reprint.Load(SourcePath("sim/data"), &error) && host->Start(&error);
         startError = error;
         products.Register(host->Handlers());
         if (!pln.Load(SourcePath("sim/data"), &error)) started = false, startError = error;
@@ -86,6 +94,8 @@ class DemoHostContext : public TestContext {
         collective.Register(host->Handlers());
         sim::RegisterConsole(host->Handlers(), clock);
         session.Register(*host);
+        reports.Register(host->Handlers());
+        reprint.Register(host->Handlers());
         ctx().channelState.AlternativeEndpoint = host->EndpointOf(0);
         for (int k = 1; k <= kServiceEntries; ++k)
             ctx().channelState.ServiceEndpoint[static_cast<std::size_t>(k)] = host->EndpointOf(k);
@@ -99,6 +109,8 @@ class DemoHostContext : public TestContext {
     sim::DemoPln pln;  // electricity customers, on top of products
     sim::DemoCollective collective;
     sim::DemoSession session;  // login, password policy, registration
+    sim::DemoReports reports;  // the payment report's files ("509")
+    sim::DemoReprint reprint;  // kept transaction messages for reprints ("502", "644")
     std::unique_ptr<sim::DemoHost> host;
     bool started = false;
     std::string startError;
