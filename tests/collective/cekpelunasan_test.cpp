@@ -60,8 +60,8 @@ class ReprintTest : public ::testing::Test {
         QTest::keyClick(s.txtKodePembayaran, Qt::Key_Return);
     }
 
-    // Nothing was paid: no payment request reached the host, and the counts and the deposit
-    // are as before.
+    // Nothing was paid: no payment request reached the host, the host's count of every listed
+    // customer is zero, and the deposit is as before.
     void ExpectNoPayment() {
         for (const std::string& body : demo.Received()) {
             TIsoAJN m;
@@ -69,6 +69,12 @@ class ReprintTest : public ::testing::Test {
             EXPECT_NE(m.GetBit(3), "180000") << body;
             EXPECT_NE(m.GetBit(0), "0200") << body;
         }
+        const sim::PaymentLedger& ledger = demo.products.Ledger();
+        for (const auto& t : demo.reprint.Transactions())
+            EXPECT_EQ(ledger.PaymentsOfCustomer(t.customer), 0) << t.customer;
+        for (const char* member : {"531100000004", "531100000005"})  // the collector's members
+            EXPECT_EQ(ledger.PaymentsOfCustomer(member), 0) << member;
+        EXPECT_EQ(ledger.Payments(), 0);
         EXPECT_EQ(demo.products.Payments(), 0);
         EXPECT_EQ(demo.pln.Payments(), 0);
         EXPECT_EQ(demo.products.BalanceOf("QAL0001")->balance, balanceBefore);
