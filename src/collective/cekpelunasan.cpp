@@ -16,6 +16,7 @@
 #include "core/clock.h"
 #include "core/operator_messages.h"
 #include "core/text.h"
+#include "core/ui/widgets.h"
 #include "host/iso8583.h"
 #include "web/json_body.h"
 
@@ -25,22 +26,6 @@ namespace {
 constexpr const char* kCode = "F20:I-TR";
 // The processing window is shown again before every 50 messages of a long collector list.
 constexpr size_t kMessagesPerBusyShow = 50;
-
-QPushButton* Button(const char* name, const QString& caption, const QString& accessible,
-                    QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAccessibleName(accessible);
-    button->setAutoDefault(true);
-    return button;
-}
-
-QLabel* Caption(const char* text, QWidget* field, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setBuddy(field);
-    field->setAccessibleName(text);
-    return label;
-}
 
 }  // namespace
 
@@ -59,7 +44,7 @@ TF_cekpelunasan::TF_cekpelunasan(AppContext& ctx, QWidget* parent) : QWidget(par
     txtKodePembayaran->setObjectName("txtKodePembayaran");
     txtKodePembayaran->setMaxLength(60);
     auto* customerRow = new QHBoxLayout(customerTab);
-    customerRow->addWidget(Caption("Customer ID", txtKodePembayaran, customerTab));
+    customerRow->addWidget(FieldCaption("Customer ID", txtKodePembayaran, customerTab));
     customerRow->addWidget(txtKodePembayaran, 1);
     pcMain->addTab(customerTab, "Cetak Struk");
 
@@ -69,7 +54,7 @@ TF_cekpelunasan::TF_cekpelunasan(AppContext& ctx, QWidget* parent) : QWidget(par
     cbxKolektor->setMaxVisibleItems(7);
     cbxKolektor->setMinimumWidth(360);
     auto* collectorRow = new QHBoxLayout(collectorTab);
-    collectorRow->addWidget(Caption("Nama Kolektor", cbxKolektor, collectorTab));
+    collectorRow->addWidget(FieldCaption("Nama Kolektor", cbxKolektor, collectorTab));
     collectorRow->addWidget(cbxKolektor, 1);
     pcMain->addTab(collectorTab, "Cetak Struk ( Kolektif )");
 
@@ -77,8 +62,8 @@ TF_cekpelunasan::TF_cekpelunasan(AppContext& ctx, QWidget* parent) : QWidget(par
     dtpTanggalTransaksi->setObjectName("dtpTanggalTransaksi");
     dtpTanggalTransaksi->setCalendarPopup(true);
     dtpTanggalTransaksi->setDisplayFormat("dd/MM/yyyy");
-    auto* lblTanggal = Caption("Tanggal Transaksi", dtpTanggalTransaksi, this);
-    dxProses = Button("dxProses", "Proses", "Proses", this);
+    auto* lblTanggal = FieldCaption("Tanggal Transaksi", dtpTanggalTransaksi, this);
+    dxProses = NamedButton("dxProses", "Proses", this);
 
     sgMulti = new QTableWidget(0, columnCount, this);
     sgMulti->setObjectName("sgMulti");
@@ -100,10 +85,10 @@ TF_cekpelunasan::TF_cekpelunasan(AppContext& ctx, QWidget* parent) : QWidget(par
         sgMulti->setColumnHidden(c, true);
     sgMulti->setMinimumHeight(260);
 
-    buHapus = Button("buHapus", "&Hapus", "Hapus", this);
-    buClear = Button("buClear", "Hapus &Semua", "Hapus Semua", this);
-    dxCetak = Button("dxCetak", "&Cetak", "Cetak", this);
-    btnTutup = Button("btnTutup", "T&UTUP", "TUTUP", this);
+    buHapus = NamedButton("buHapus", "&Hapus", this);
+    buClear = NamedButton("buClear", "Hapus &Semua", this);
+    dxCetak = NamedButton("dxCetak", "&Cetak", this);
+    btnTutup = NamedButton("btnTutup", "T&UTUP", this);
 
     auto* dateRow = new QHBoxLayout;
     dateRow->addWidget(lblTanggal);

@@ -13,18 +13,12 @@
 #include "core/clock.h"
 #include "core/operator_messages.h"
 #include "core/text.h"
+#include "core/ui/widgets.h"
 
 namespace tago {
 namespace {
 
 constexpr const char* kCode = "F21:I-TR";
-
-QLabel* Caption(const char* text, QWidget* field, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setBuddy(field);
-    field->setAccessibleName(QString(text).remove('&').trimmed());
-    return label;
-}
 
 QComboBox* Chooser(const char* name, QWidget* parent) {
     auto* box = new QComboBox(parent);
@@ -64,31 +58,26 @@ Tf_LapMultibillerFTP::Tf_LapMultibillerFTP(AppContext& ctx, QWidget* parent)
     cbxPetugas = Chooser("cbxPetugas", this);
     cbxProduk = Chooser("cbxProduk", this);
     cbxLoket = Chooser("cbxLoket", this);
-    btnTampilkan = new QPushButton("&TAMPILKAN ", this);
-    btnTampilkan->setObjectName("btnTampilkan");
-    btnTampilkan->setAccessibleName("TAMPILKAN");
+    btnTampilkan = NamedButton("btnTampilkan", "&TAMPILKAN ", this);
     btnTampilkan->setDefault(true);
-    btnTampilkan->setAutoDefault(true);
-    btnTutup = new QPushButton("T&UTUP", this);
-    btnTutup->setObjectName("btnTutup");
-    btnTutup->setAccessibleName("TUTUP");
-    btnTutup->setAutoDefault(true);
+    btnTutup = NamedButton("btnTutup", "T&UTUP", this);
 
     auto* form = new QGridLayout;
-    form->addWidget(Caption("JENIS LAPORAN", cbxJenis, this), 0, 0);
-    form->addWidget(cbxJenis, 0, 1);
-    lblTanggal_ = Caption("TANGGAL PELUNASAN", dtpTanggal, this);
-    form->addWidget(lblTanggal_, 1, 0);
-    form->addWidget(dtpTanggal, 1, 1);
-    lblPetugas_ = Caption("PETUGAS", cbxPetugas, this);
-    form->addWidget(lblPetugas_, 2, 0);
-    form->addWidget(cbxPetugas, 2, 1);
-    lblProduk_ = Caption("PRODUK", cbxProduk, this);
-    form->addWidget(lblProduk_, 3, 0);
-    form->addWidget(cbxProduk, 3, 1);
-    lblLoket_ = Caption("LOKET", cbxLoket, this);
-    form->addWidget(lblLoket_, 4, 0);
-    form->addWidget(cbxLoket, 4, 1);
+    const std::pair<const char*, QWidget*> rows[] = {{"JENIS LAPORAN", cbxJenis},
+                                                     {"TANGGAL PELUNASAN", dtpTanggal},
+                                                     {"PETUGAS", cbxPetugas},
+                                                     {"PRODUK", cbxProduk},
+                                                     {"LOKET", cbxLoket}};
+    QLabel* labels[std::size(rows)];
+    for (size_t row = 0; row < std::size(rows); ++row) {
+        labels[row] = FieldCaption(rows[row].first, rows[row].second, this);
+        form->addWidget(labels[row], static_cast<int>(row), 0);
+        form->addWidget(rows[row].second, static_cast<int>(row), 1);
+    }
+    lblTanggal_ = labels[1];
+    lblPetugas_ = labels[2];
+    lblProduk_ = labels[3];
+    lblLoket_ = labels[4];
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(btnTampilkan);

@@ -53,17 +53,35 @@ std::string Field(const TExplodeArray& fields, size_t index) {
     return index < fields.size() ? Trim(fields[index]) : std::string();
 }
 
-// Reads one numeric field of record n; false (with the operator's text) when it is no number.
-bool ReadAmount(const TExplodeArray& fields, size_t index, const char* name, size_t record,
-                ReportAmount* out, std::string* problem) {
-    const std::string text = Field(fields, index);
-    const std::optional<ReportAmount> value = ParseReportAmount(text);
-    if (!value) {
-        *problem = "DATA LAPORAN TIDAK DAPAT DIBACA:\r" + std::string(name) + " PADA BARIS " +
-                   std::to_string(record) + " BUKAN ANGKA (\"" + text + "\").";
-        return false;
+// The sheets, admin fee and total of a record (three fields from sheetField on) and its bill;
+// the running sums of a report.
+struct RecordAmounts {
+    ReportAmount sheets = 0;
+    ReportAmount fee = 0;
+    ReportAmount total = 0;
+    ReportAmount bill = 0;
+
+    void Add(const RecordAmounts& other) {
+        sheets += other.sheets, fee += other.fee, total += other.total, bill += other.bill;
     }
-    *out = *value;
+};
+
+// False (with the operator's text) when one of the three fields of record n is no number.
+bool ReadRecordAmounts(const TExplodeArray& fields, size_t sheetField, size_t record,
+                       RecordAmounts* out, std::string* problem) {
+    static const char* const kNames[] = {"LEMBAR", "ADMIN FEE", "TOTAL"};
+    ReportAmount* targets[] = {&out->sheets, &out->fee, &out->total};
+    for (size_t k = 0; k < 3; ++k) {
+        const std::string text = Field(fields, sheetField + k);
+        const std::optional<ReportAmount> value = ParseReportAmount(text);
+        if (!value) {
+            *problem = "DATA LAPORAN TIDAK DAPAT DIBACA:\r" + std::string(kNames[k]) +
+                       " PADA BARIS " + std::to_string(record) + " BUKAN ANGKA (\"" + text + "\").";
+            return false;
+        }
+        *targets[k] = *value;
+    }
+    out->bill = out->total - out->fee;
     return true;
 }
 
@@ -204,35 +222,32 @@ BuiltReport BuildDailyReport(const ReportSubject& subject, std::string_view file
     lines.push_back(ColumnHeader(kDailyColumns, "|"));
     lines.push_back(RepeatChar('-', w));
 
-    ReportAmount sheets = 0, bills = 0, fees = 0, totals = 0;
+    RecordAmounts sums;
     size_t number = 0;
     for (const std::string& record : Records(fileText)) {
         ++number;
         const TExplodeArray f = Explode("|", record);
-        ReportAmount sheet = 0, fee = 0, total = 0;
-        if (!ReadAmount(f, 4, "LEMBAR", number, &sheet, &report.problem) ||
-            !ReadAmount(f, 5, "ADMIN FEE", number, &fee, &report.problem) ||
-            !ReadAmount(f, 6, "TOTAL", number, &total, &report.problem))
-            return report;
-        const ReportAmount bill = total - fee;
-        sheets += sheet, bills += bill, fees += fee, totals += total;
+        RecordAmounts a;
+        if (!ReadRecordAmounts(f, 4, number, &a, &report.problem)) return report;
+        sums.Add(a);
         lines.push_back(Join({SpaceLeftPad(std::to_string(number), 5), CenterText(Field(f, 0), 6),
                               SpaceRightPad(Field(f, 1), 20), SpaceRightPad(Field(f, 2), 20),
                               SpaceRightPad(Field(f, 3), 25),
-                              SpaceLeftPad(ReportMoneyText(sheet), 8),
-                              CenterText(subject.date, 10), SpaceLeftPad(ReportMoneyText(bill), 15),
-                              SpaceLeftPad(ReportMoneyText(fee), 10),
-                              SpaceLeftPad(ReportMoneyText(total), 15),
+                              SpaceLeftPad(ReportMoneyText(a.sheets), 8),
+                              CenterText(subject.date, 10),
+                              SpaceLeftPad(ReportMoneyText(a.bill), 15),
+                              SpaceLeftPad(ReportMoneyText(a.fee), 10),
+                              SpaceLeftPad(ReportMoneyText(a.total), 15),
                               SpaceRightPad(Field(f, 7), 15)},
                              " "));
     }
     lines.push_back(RepeatChar('-', w));
     lines.push_back(Join({RepeatChar(' ', 5), RepeatChar(' ', 6), RepeatChar(' ', 20),
                           SpaceRightPad("T O T A L", 20), RepeatChar(' ', 25),
-                          SpaceLeftPad(ReportMoneyText(sheets), 8), RepeatChar(' ', 10),
-                          SpaceLeftPad(ReportMoneyText(bills), 15),
-                          SpaceLeftPad(ReportMoneyText(fees), 10),
-                          SpaceLeftPad(ReportMoneyText(totals), 15)},
+                          SpaceLeftPad(ReportMoneyText(sums.sheets), 8), RepeatChar(' ', 10),
+                          SpaceLeftPad(ReportMoneyText(sums.bill), 15),
+                          SpaceLeftPad(ReportMoneyText(sums.fee), 10),
+                          SpaceLeftPad(ReportMoneyText(sums.total), 15)},
                          " "));
     lines.push_back(RepeatChar('-', w));
     AddClosing(lines, subject, w);
@@ -260,7 +275,7 @@ BuiltReport BuildMonthRecap(const ReportSubject& subject, std::string_view fileT
                      SpaceLeftPad(bill, 15), SpaceLeftPad(fee, 15), SpaceLeftPad(total, 17)},
                     "   ");
     };
-    ReportAmount sheets = 0, bills = 0, fees = 0, totals = 0;
+    RecordAmounts sums;
     if (!fileText.empty()) {
         // The file ends with one character after its last record.
         const std::string_view body = fileText.substr(0, fileText.size() - 1);
@@ -268,16 +283,12 @@ BuiltReport BuildMonthRecap(const ReportSubject& subject, std::string_view fileT
         for (const std::string& record : Records(body)) {
             ++number;
             const TExplodeArray f = Explode("|", record);
-            ReportAmount sheet = 0, fee = 0, total = 0;
-            if (!ReadAmount(f, 1, "LEMBAR", number, &sheet, &report.problem) ||
-                !ReadAmount(f, 2, "ADMIN FEE", number, &fee, &report.problem) ||
-                !ReadAmount(f, 3, "TOTAL", number, &total, &report.problem))
-                return report;
-            const ReportAmount bill = total - fee;
-            sheets += sheet, bills += bill, fees += fee, totals += total;
-            lines.push_back(row(std::to_string(number), Field(f, 0), ReportMoneyText(sheet),
-                                ReportMoneyText(bill), ReportMoneyText(fee),
-                                ReportMoneyText(total)));
+            RecordAmounts a;
+            if (!ReadRecordAmounts(f, 1, number, &a, &report.problem)) return report;
+            sums.Add(a);
+            lines.push_back(row(std::to_string(number), Field(f, 0), ReportMoneyText(a.sheets),
+                                ReportMoneyText(a.bill), ReportMoneyText(a.fee),
+                                ReportMoneyText(a.total)));
         }
     }
     for (int day = today.day() + 1; day <= today.daysInMonth(); ++day) {
@@ -287,10 +298,10 @@ BuiltReport BuildMonthRecap(const ReportSubject& subject, std::string_view fileT
     }
     lines.push_back(RepeatChar('=', w));
     lines.push_back(Join({RepeatChar(' ', 4), CenterText("T O T A L", 14),
-                          SpaceLeftPad(ReportMoneyText(sheets), 6),
-                          SpaceLeftPad(ReportMoneyText(bills), 15),
-                          SpaceLeftPad(ReportMoneyText(fees), 15),
-                          SpaceLeftPad(ReportMoneyText(totals), 17)},
+                          SpaceLeftPad(ReportMoneyText(sums.sheets), 6),
+                          SpaceLeftPad(ReportMoneyText(sums.bill), 15),
+                          SpaceLeftPad(ReportMoneyText(sums.fee), 15),
+                          SpaceLeftPad(ReportMoneyText(sums.total), 17)},
                          "   "));
     lines.push_back(RepeatChar('-', w));
     for (int i = 0; i < 6; ++i)

@@ -15,7 +15,7 @@
 #include "collective/cekpelunasan.h"
 #include "collective/collective_screens.h"
 #include "console/menu_utama.h"
-#include "core/startup.h"
+#include "console/open_console.h"
 #include "host/iso8583.h"
 #include "print/printer_sink_sim.h"
 #include "support/demo_context.h"
@@ -283,21 +283,9 @@ TEST_F(ReprintTest, RemovingRows) {
 // its fields named by their captions and its visible columns readable without scrolling.
 TEST_F(ReprintTest, OpensFromTheConsoleAndFits) {
     AppContext& c = demo.ctx();
-    c.channelSettings.HostPort = std::to_string(demo.host->ConfigPort());
-    c.channelSettings.ServerOrder = "01234";
-    c.channelState.HostLabel = "0 LIST_IP[127.0.0.1]";
-    c.config.ConfigLink = "1";
-    c.config.ConfigTypePP = "1";
-    c.startup.DeviceKey = DeviceKeyFor("QAL", "QAL0001", demo.platform.volumeSerial,
-                                       test::DemoSite().DeviceKeySuffix());
-    c.session.BlockStatus = "0";
-    c.session.BlockInfo = "1|5";
     RegisterCollectiveScreens(c.screens);
-    TF_MenuUtama console(c);
-    console.execDialog = [](QDialog&) { return 0; };
-    console.resize(1366, 768);
-    console.show();
-    console.RunAfterShow();
+    auto opened = test::OpenConsole(demo);
+    TF_MenuUtama& console = *opened;
     c.channelState.ServiceEndpoint[kCatalogueEntry] =
         "127.0.0.1:" + std::to_string(web.Port()) + ":30";
     console.RunAction("acCekPelunasan");
@@ -310,11 +298,13 @@ TEST_F(ReprintTest, OpensFromTheConsoleAndFits) {
     for (int col = 0; col < TF_cekpelunasan::columnCount; ++col)
         if (!s->sgMulti->isColumnHidden(col)) columns += s->sgMulti->columnWidth(col);
     EXPECT_LE(columns, s->sgMulti->viewport()->width());
-    for (QWidget* w : s->findChildren<QWidget*>())
+    for (QWidget* w : s->findChildren<QWidget*>()) {
         if ((qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
              qobject_cast<QDateEdit*>(w) || qobject_cast<QPushButton*>(w)) &&
-            w->objectName() != "qt_spinbox_lineedit" && !w->objectName().startsWith("qt_"))
+            !w->objectName().startsWith("qt_")) {
             EXPECT_FALSE(w->accessibleName().trimmed().isEmpty()) << w->objectName().toStdString();
+        }
+    }
     EXPECT_TRUE(demo.ui.Messages().empty());
 }
 

@@ -12,8 +12,8 @@
 #include "console/install.h"
 #include "console/lap_multibiller_ftp.h"
 #include "console/menu_utama.h"
+#include "console/open_console.h"
 #include "console/report_screens.h"
-#include "core/startup.h"
 #include "print/printer_sink_sim.h"
 #include "print/ui/report_window.h"
 #include "support/demo_context.h"
@@ -86,11 +86,13 @@ TEST_F(PaymentReportTest, OpeningLoadsTheChoiceListsAndOffersBothKinds) {
     EXPECT_TRUE(screen->cbxProduk->isEnabled());
     EXPECT_TRUE(demo.ui.Messages().empty());
     // Every field is found by its caption.
-    for (QWidget* w : screen->findChildren<QWidget*>())
+    for (QWidget* w : screen->findChildren<QWidget*>()) {
         if (w->isVisibleTo(screen.get()) && w->focusPolicy() != Qt::NoFocus &&
             (qobject_cast<QComboBox*>(w) || qobject_cast<QDateEdit*>(w) ||
-             qobject_cast<QPushButton*>(w)))
+             qobject_cast<QPushButton*>(w))) {
             EXPECT_FALSE(w->accessibleName().trimmed().isEmpty()) << w->objectName().toStdString();
+        }
+    }
 }
 
 TEST_F(PaymentReportTest, TheDaysPaymentsOpenInTheReportWindow) {
@@ -171,23 +173,11 @@ TEST_F(PaymentReportTest, NoReportServerMeansOneMessageEachAndNoWindow) {
 // work area with the menu column hidden until it closes.
 TEST_F(PaymentReportTest, FromTheConsoleMenuToTheReportWindow) {
     AppContext& c = demo.ctx();
-    c.channelSettings.HostPort = std::to_string(demo.host->ConfigPort());
-    c.channelSettings.ServerOrder = "01234";
-    c.channelState.HostLabel = "0 LIST_IP[127.0.0.1]";
-    c.config.ConfigLink = "1";
-    c.config.ConfigTypePP = "1";
-    c.startup.DeviceKey = DeviceKeyFor("QAL", "QAL0001", demo.platform.volumeSerial,
-                                       test::DemoSite().DeviceKeySuffix());
-    c.session.BlockStatus = "0";
-    c.session.BlockInfo = "1|5";
     c.UseRawSink(std::make_unique<test::PrinterSinkSimulator>());
     InstallConsole(c);
     RegisterReportScreens(c.screens);
-    TF_MenuUtama console(c);
-    console.execDialog = [](QDialog&) { return 0; };
-    console.resize(1366, 768);
-    console.show();
-    console.RunAfterShow();
+    auto opened = test::OpenConsole(demo);
+    TF_MenuUtama& console = *opened;
     // The service list the console fetched names the demo's own file server; this test's one
     // serves the files.
     c.channelState.ServiceEndpoint[kFileDownloadEntry] =

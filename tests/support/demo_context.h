@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "context/app_context.h"
+#include "core/startup.h"
 #include "sim/collective.h"
 #include "sim/console.h"
 #include "sim/demo_host.h"
@@ -100,6 +101,21 @@ class DemoHostContext : public TestContext {
         for (int k = 1; k <= kServiceEntries; ++k)
             ctx().channelState.ServiceEndpoint[static_cast<std::size_t>(k)] = host->EndpointOf(k);
         LogIn();
+    }
+
+    // What the login leaves for the main console, with the service list on the demo host's
+    // configuration port.
+    void PrepareConsole() {
+        AppContext& c = ctx();
+        c.channelSettings.HostPort = std::to_string(host->ConfigPort());
+        c.channelSettings.ServerOrder = "01234";
+        c.channelState.HostLabel = "0 LIST_IP[127.0.0.1]";
+        c.config.ConfigLink = "1";
+        c.config.ConfigTypePP = "1";
+        c.startup.DeviceKey =
+            DeviceKeyFor("QAL", "QAL0001", platform.volumeSerial, DemoSite().DeviceKeySuffix());
+        c.session.BlockStatus = "0";
+        c.session.BlockInfo = "1|5";
     }
 
     // Bodies (MTI first) the demo host received, in order.

@@ -18,6 +18,7 @@
 #include "core/clock.h"
 #include "core/operator_messages.h"
 #include "core/text.h"
+#include "core/ui/widgets.h"
 #include "print/ink_printer.h"
 #include "print/raw_printer.h"
 #include "print/report_pages.h"
@@ -28,15 +29,6 @@ namespace {
 constexpr int kMemoFontSize = 9;
 constexpr int kInkFontSize = 8;
 constexpr const char* kRangeCode = "F16:I_TR";
-
-QPushButton* Button(const char* name, const QString& caption, const QString& accessible,
-                    QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAccessibleName(accessible);
-    button->setAutoDefault(true);
-    return button;
-}
 
 QRadioButton* Choice(const char* name, const QString& caption, QWidget* parent) {
     auto* choice = new QRadioButton(caption, parent);
@@ -70,15 +62,12 @@ TF_BatasCetakLap::TF_BatasCetakLap(int pages, OperatorUi& ui, QWidget* parent)
     txtDariHal->setObjectName("txtDariHal");
     txtDariHal->setAccessibleName("Dari Hal");
     txtDariHal->setMaxLength(5);
-    auto* lblSampai = new QLabel("Sampai Hal", this);
-    lblSampai->setObjectName("lblSampaiHal");
     txtSampaiHal = new QLineEdit(this);
     txtSampaiHal->setObjectName("txtSampaiHal");
     txtSampaiHal->setMaxLength(5);
-    lblSampai->setBuddy(txtSampaiHal);
-    txtSampaiHal->setAccessibleName("Sampai Hal");
-    btnCetak = Button("btnCetak", "&Cetak", "Cetak", this);
-    btnBatal = Button("btnBatal", "&Batal", "Batal", this);
+    QLabel* lblSampai = FieldCaption("Sampai Hal", txtSampaiHal, this);
+    btnCetak = NamedButton("btnCetak", "&Cetak", this);
+    btnBatal = NamedButton("btnBatal", "&Batal", this);
     btnCetak->setDefault(true);
     rbSemua->setChecked(true);
 
@@ -189,8 +178,8 @@ TF_Laporan::TF_Laporan(ReportWindowSetup setup, std::string title, std::vector<s
     options->addWidget(rbDotMatrix);
     options->addWidget(rbTinta);
 
-    btnCetak = Button("btnCetak", "&Cetak", "Cetak", this);
-    btnClose = Button("btnClose", "C&lose", "Close", this);
+    btnCetak = NamedButton("btnCetak", "&Cetak", this);
+    btnClose = NamedButton("btnClose", "C&lose", this);
     pnlProses = new QLabel("Dalam Prosess .......", this);
     pnlProses->setObjectName("pnlProses");
     pnlProses->setStyleSheet("background: #fff3c4; font-weight: bold; padding: 4px;");
