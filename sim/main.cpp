@@ -18,6 +18,8 @@
 #include "sim/pln.h"
 #include "sim/products.h"
 #include "sim/report_files.h"
+#include "sim/reports.h"
+#include "sim/reprint.h"
 #include "sim/session.h"
 
 namespace {
@@ -33,7 +35,8 @@ void PrintHelp() {
         "  --data DIR           customers, payment points and balances it answers from\n"
         "                       (customers.txt, payment_points.txt, balances.txt,\n"
         "                       collective_collectors.txt, collective_members.txt,\n"
-        "                       pln_customers.txt), the helpdesk conversations\n"
+        "                       pln_customers.txt, reports.txt, reprint_transactions.txt),\n"
+        "                       the helpdesk conversations\n"
         "                       (conversations.txt, conversation_messages.txt), deposit\n"
         "                       tickets (deposit_tickets.txt) and the operator session\n"
         "                       (operator_policies.txt, versions.txt, ...)\n"
@@ -153,6 +156,8 @@ int main(int argc, char* argv[]) {
     tago::sim::DemoSession session(*profile, clock);
     tago::sim::DemoMessages messages(clock);
     tago::sim::DemoDeposit deposit(clock);
+    tago::sim::DemoReports reports(clock);
+    tago::sim::DemoReprint reprint(clock);
     if (!dataPath.empty()) {
         if (!products.Load(dataPath, &error) || !collective.Load(dataPath, &error)) {
             std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());
@@ -178,6 +183,12 @@ int main(int argc, char* argv[]) {
             return 1;
         }
         session.Register(host);
+        if (!reports.Load(dataPath, &error) || !reprint.Load(dataPath, &error)) {
+            std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());
+            return 1;
+        }
+        reports.Register(host.Handlers());
+        reprint.Register(host.Handlers());
     }
     if (!host.Start(&error)) {
         std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());

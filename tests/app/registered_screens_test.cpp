@@ -22,7 +22,6 @@ const std::set<std::string> kNotBuiltYet = {
     "Tf_PaymentKolektifPLN",
     "Tf_MultiFinance",
     "Tf_praindosat",
-    "Tf_LapMultibillerFTP",
     "Tf_KolektifPDAM",
     "Tf_PaymentKolektifMB",
     "Tf_kaiBaru",
@@ -48,7 +47,6 @@ const std::set<std::string> kNotBuiltYet = {
     "Tf_virtualAccount",
     "Tf_BPJSKesehatanDenda",
     "Tf_PGN",
-    "TF_cekpelunasan",
 };
 
 TEST(RegisteredScreensTest, EveryActionOpensARegisteredScreenOrOneNotBuiltYet) {

@@ -41,16 +41,7 @@ class ConsoleTest : public ::testing::Test {
         ASSERT_TRUE(demo.started) << demo.startError;
         AppContext& c = demo.ctx();
         // The service list comes from the demo host's configuration port.
-        c.channelSettings.HostPort = std::to_string(demo.host->ConfigPort());
-        c.channelSettings.ServerOrder = "01234";
-        c.channelState.HostLabel = "0 LIST_IP[127.0.0.1]";
-        c.config.ConfigLink = "1";
-        c.config.ConfigTypePP = "1";
-        c.startup.DeviceKey = DeviceKeyFor("QAL", "QAL0001", demo.platform.volumeSerial,
-                                           test::DemoSite().DeviceKeySuffix());
-        // What the login leaves for the console.
-        c.session.BlockStatus = "0";
-        c.session.BlockInfo = "1|5";
+        demo.PrepareConsole();
         c.session.AutoLogoffMinutes = 10;
         for (const char* name : {"Tf_pln_postpaidfm", "Tf_pdam"})
             c.screens.Add(name, [this, name](AppContext&, QWidget* parent) -> QWidget* {

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "context/app_context.h"
+#include "core/startup.h"
 #include "sim/collective.h"
 #include "sim/console.h"
 #include "sim/demo_host.h"
@@ -18,6 +19,8 @@
 #include "sim/pln.h"
 #include "sim/products.h"
 #include "sim/report_files.h"
+#include "sim/reports.h"
+#include "sim/reprint.h"
 #include "sim/session.h"
 #include "support/fake_platform.h"
 #include "support/fixed_clock.h"
@@ -75,7 +78,9 @@ class DemoHostContext : public TestContext {
           pln(clock, products),
           session(ctx().hostProfile, clock),
           messages(clock),
-          deposit(clock) {
+          deposit(clock),
+          reports(clock),
+          reprint(clock) {
         std::string error;
         sim::DemoHostOptions options;
         options.seconds = seconds;
@@ -83,7 +88,9 @@ class DemoHostContext : public TestContext {
         started = host->LoadOperators(SourcePath("sim/data/operators.txt"), &error) &&
                   products.Load(SourcePath("sim/data"), &error) &&
                   collective.Load(SourcePath("sim/data"), &error) &&
-                  session.Load(SourcePath("sim/data"), &error) && host->Start(&error);
+                  session.Load(SourcePath("sim/data"), &error) &&
+                  reports.Load(SourcePath("sim/data"), &error) &&
+                  reprint.Load(SourcePath("sim/data"), &error) && host->Start(&error);
         startError = error;
         products.Register(host->Handlers());
         if (!pln.Load(SourcePath("sim/data"), &error)) started = false, startError = error;
@@ -97,10 +104,27 @@ class DemoHostContext : public TestContext {
         messages.Register(host->Handlers());
         deposit.Register(host->Handlers());
         session.Register(*host);
+        reports.Register(host->Handlers());
+        reprint.Register(host->Handlers());
         ctx().channelState.AlternativeEndpoint = host->EndpointOf(0);
         for (int k = 1; k <= kServiceEntries; ++k)
             ctx().channelState.ServiceEndpoint[static_cast<std::size_t>(k)] = host->EndpointOf(k);
         LogIn();
+    }
+
+    // What the login leaves for the main console, with the service list on the demo host's
+    // configuration port.
+    void PrepareConsole() {
+        AppContext& c = ctx();
+        c.channelSettings.HostPort = std::to_string(host->ConfigPort());
+        c.channelSettings.ServerOrder = "01234";
+        c.channelState.HostLabel = "0 LIST_IP[127.0.0.1]";
+        c.config.ConfigLink = "1";
+        c.config.ConfigTypePP = "1";
+        c.startup.DeviceKey =
+            DeviceKeyFor("QAL", "QAL0001", platform.volumeSerial, DemoSite().DeviceKeySuffix());
+        c.session.BlockStatus = "0";
+        c.session.BlockInfo = "1|5";
     }
 
     // Bodies (MTI first) the demo host received, in order.
@@ -112,6 +136,8 @@ class DemoHostContext : public TestContext {
     sim::DemoSession session;  // login, password policy, registration
     sim::DemoMessages messages;  // the helpdesk conversations ("624")
     sim::DemoDeposit deposit;    // deposit tickets ("637") and the information picture ("621")
+    sim::DemoReports reports;  // the payment report's files ("509")
+    sim::DemoReprint reprint;  // kept transaction messages for reprints ("502", "644")
     std::unique_ptr<sim::DemoHost> host;
     bool started = false;
     std::string startError;

@@ -234,3 +234,31 @@ for i in range(1, 86):
         report += FF
     report += SETUP_CONDENSED_AGAIN
 write("report-85.bin", report)
+
+
+# A report window's page on a dot-matrix printer: three lines "BARIS 1" to "BARIS 3" titled
+# "[TAGO] -PP 01, 17/05/2024 10:30:45" (34 characters), one page of one.
+# Footer: the title padded to 50 (16 blanks), "HALAMAN " right-aligned in 95 (87 blanks), "1/1".
+# Lines sent: the set-up line, the three lines, empty lines up to L (81 ordinary, 78 on an
+# EPSON LQ-300+), one empty line, the footer, the feed line (ESC "J" 0 or ESC "J" 130).
+REPORT_TITLE = "[TAGO] -PP 01, 17/05/2024 10:30:45"
+assert len(REPORT_TITLE) == 34
+REPORT_FOOTER = REPORT_TITLE + " " * 16 + " " * 87 + "HALAMAN " + "1/1"
+
+
+def report_page(setup_n, page_length, feed_n):
+    setup_line = ESC + chr(64) + SI + ESC + "3" + chr(setup_n) + ESC + "M"
+    lines = [setup_line, "BARIS 1", "BARIS 2", "BARIS 3"]
+    lines += [""] * (page_length - 3)
+    lines += ["", REPORT_FOOTER, ESC + "J" + chr(feed_n)]
+    job = SETUP_CONDENSED
+    for number, line in enumerate(lines, start=1):
+        job += line + "\n\r"
+        if number == 84:
+            job += FF
+        job += SETUP_CONDENSED_AGAIN
+    return job
+
+
+write("report-page-std.bin", report_page(26, 81, 0))  # 85 lines: a form feed after the 84th
+write("report-page-lq.bin", report_page(22, 78, 130))  # 82 lines: no form feed
