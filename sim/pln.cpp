@@ -21,6 +21,7 @@ constexpr struct {
     {"inquiry-wrong-processing-code", PlnBehaviour::InquiryWrongProcessingCode},
     {"payment-refused", PlnBehaviour::PaymentRefused},
     {"payment-refused-silently", PlnBehaviour::PaymentRefusedSilently},
+    {"payment-lost", PlnBehaviour::PaymentLost},
     {"sheet-fails", PlnBehaviour::SheetFails},
     {"insurance-refused", PlnBehaviour::InsuranceRefused},
 };
@@ -32,9 +33,11 @@ std::string Joined(const std::vector<std::string>& parts, const std::string& sep
     return out;
 }
 
-// "R1/900VA" with three months: "R1|900VA|3" (the third piece is the number of bill sheets).
+// "R1/900VA" with three months: "R1|900VA|3" (the third piece is the number of bill sheets),
+// followed by "|" and the mark when the customer has one.
 std::string Reference2Of(const PlnCustomer& c) {
-    return ReplaceAll(c.tariff, "/", "|") + "|" + std::to_string(c.months.size());
+    return ReplaceAll(c.tariff, "/", "|") + "|" + std::to_string(c.months.size()) +
+           (c.mark.empty() ? "" : "|" + c.mark);
 }
 
 Handler Before(const Dispatcher& dispatcher, const char* mti, const char* processingCode) {
@@ -69,7 +72,7 @@ Money PlnCustomer::BillTotal() const {
 bool DemoPln::Load(const std::string& folder, std::string* error) {
     const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
     const std::string path = base + "pln_customers.txt";
-    return ReadTable(path, 7, error, [this](const TExplodeArray& f, std::string* why) {
+    return ReadTableOf(path, 7, 8, error, [this](const TExplodeArray& f, std::string* why) {
         PlnCustomer c;
         c.number = f[0];
         c.name = f[1];
@@ -85,6 +88,7 @@ bool DemoPln::Load(const std::string& folder, std::string* error) {
         bool known = false;
         for (const auto& b : kBehaviours)
             if (f[6] == b.name) c.behaviour = b.behaviour, known = true;
+        if (f.size() > 7) c.mark = f[7];
         if (c.number.size() != 12 || !IsAllDigits(c.number))
             *why = "customer number of 12 digits";
         else if (c.name.empty() || c.name.size() > 30)
@@ -95,6 +99,8 @@ bool DemoPln::Load(const std::string& folder, std::string* error) {
             *why = "admin fee in whole rupiah digits";
         else if (!known)
             *why = "unknown behaviour \"" + f[6] + "\"";
+        else if (c.mark.size() > 8)
+            *why = "mark of at most 8 characters";
         if (!why->empty()) return false;
         customers_.push_back(std::move(c));
         return true;
@@ -280,6 +286,10 @@ void DemoPln::OnPayment(const DemoRequest& in, DemoReply& out) {
         return;
     }
     if (!Debit(in, total, out)) return;
+    if (c->behaviour == PlnBehaviour::PaymentLost) {
+        out.fault = Fault::CloseWithoutReply;
+        return;
+    }
     const std::string reference = Trim(in.message.GetBit(37));
     const int sheets = Copy(e48, 28, 1) == "1" ? static_cast<int>(c->months.size()) : 1;
     paid_[reference] = Paid{c, sheets};

@@ -30,6 +30,7 @@ enum class PlnBehaviour {
     InquiryWrongProcessingCode,
     PaymentRefused,          // 39 "05" with a text (the receipt field)
     PaymentRefusedSilently,  // 39 "05", no text
+    PaymentLost,             // debited, then the connection closes without a reply
     SheetFails,              // the first further sheet is refused
     InsuranceRefused,        // the bundled insurance purchase is refused
 };
@@ -42,6 +43,7 @@ struct PlnCustomer {
     std::vector<Money> bills;         // one per month
     Money feePerMonth = 0;
     PlnBehaviour behaviour = PlnBehaviour::Ordinary;
+    std::string mark;  // a fourth piece of reference 2 ("JPA"), empty for none
 
     Money BillTotal() const;
     Money FeeTotal() const { return feePerMonth * static_cast<Money>(months.size()); }
