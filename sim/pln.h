@@ -30,7 +30,6 @@ enum class PlnBehaviour {
     InquiryWrongProcessingCode,
     PaymentRefused,          // 39 "05" with a text (the receipt field)
     PaymentRefusedSilently,  // 39 "05", no text
-    PaymentLost,             // debited, then the connection closes without a reply
     SheetFails,              // the first further sheet is refused
     InsuranceRefused,        // the bundled insurance purchase is refused
 };

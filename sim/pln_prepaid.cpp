@@ -14,7 +14,6 @@ constexpr struct {
     {"inquiry-timeout-text", PrepaidBehaviour::InquiryTimeoutText},
     {"purchase-refused", PrepaidBehaviour::PurchaseRefused},
     {"purchase-refused-silently", PrepaidBehaviour::PurchaseRefusedSilently},
-    {"purchase-lost", PrepaidBehaviour::PurchaseLost},
     {"purchase-pending", PrepaidBehaviour::PurchasePending},
     {"advice-refused", PrepaidBehaviour::AdviceRefused},
 };
@@ -139,19 +138,9 @@ const NonBillCharge* DemoPlnPrepaid::FindCharge(const std::string& registration)
     return nullptr;
 }
 
-int DemoPlnPrepaid::PurchasesOf(const std::string& customer) const {
-    const auto it = purchases_.find(customer);
-    return it == purchases_.end() ? 0 : it->second;
-}
-
 int DemoPlnPrepaid::AdvicesOf(const std::string& idpel) const {
     const auto it = advices_.find(idpel);
     return it == advices_.end() ? 0 : it->second;
-}
-
-int DemoPlnPrepaid::PaymentsOfReference(const std::string& reference) const {
-    const auto it = references_.find(reference);
-    return it == references_.end() ? 0 : it->second;
 }
 
 const std::vector<IssuedToken>& DemoPlnPrepaid::TokensOf(const std::string& idpel) const {
@@ -177,6 +166,22 @@ std::string DemoPlnPrepaid::TokenReceipt(const PrepaidMeter& m, const IssuedToke
            "||"
            "CNInformasi Hubungi Call Center 123|"
            "CNTerima Kasih|";
+}
+
+// Counted before anything else, in the demo host's one ledger: a second purchase of a customer
+// is what the tests look for. A reference paid before is refused as a duplicate.
+bool DemoPlnPrepaid::Count(const char* product, const std::string& customer,
+                           const std::string& reference, DemoReply& out) {
+    products_.Ledger().Count(product, customer, reference);
+    if (reference.empty()) {
+        Refuse(out, "30", "NOMOR REFERENSI KOSONG");
+        return false;
+    }
+    if (products_.Ledger().PaymentsOfReference(reference) > 1) {
+        Refuse(out, "94", "TRANSAKSI GANDA: NOMOR REFERENSI INI SUDAH DIBAYAR");
+        return false;
+    }
+    return true;
 }
 
 bool DemoPlnPrepaid::Debit(const DemoRequest& in, Money amount, DemoReply& out) {
@@ -273,10 +278,7 @@ void DemoPlnPrepaid::OnPayment(const DemoRequest& in, DemoReply& out) {
 void DemoPlnPrepaid::Purchase(const DemoRequest& in, PrepaidMeter& m, DemoReply& out) {
     const std::string& e48 = in.message.GetBit(48);
     const std::string reference = Trim(in.message.GetBit(37));
-    ++purchases_[m.idpel];
-    if (reference.empty()) return Refuse(out, "30", "NOMOR REFERENSI KOSONG");
-    if (++references_[reference] > 1)
-        return Refuse(out, "94", "TRANSAKSI GANDA: NOMOR REFERENSI INI SUDAH DIBAYAR");
+    if (!Count(kPlnPrepaidCode, m.idpel, reference, out)) return;
     const Money denomination = AmountAt(e48, 94);
     const Money fee = AmountAt(e48, 106);
     const std::string e4 = Trim(in.message.GetBit(4));
@@ -297,18 +299,11 @@ void DemoPlnPrepaid::Purchase(const DemoRequest& in, PrepaidMeter& m, DemoReply&
     tokens.push_back(IssuedToken{reference, TokenDigits(m.meter, ++stan_), denomination, fee,
                                  unsold, false});
     IssuedToken& token = tokens.back();
-    switch (m.behaviour) {
-        case PrepaidBehaviour::PurchaseLost:
-        case PrepaidBehaviour::AdviceRefused:
-            out.fault = Fault::CloseWithoutReply;
-            return;
-        case PrepaidBehaviour::PurchasePending:
-            Refuse(out, "16", "TRANSAKSI PENDING|SILAHKAN LAKUKAN MANUAL ADVICE");
-            return;
-        default:
-            break;
-    }
-    token.delivered = true;
+    if (m.behaviour == PrepaidBehaviour::PurchasePending)
+        return Refuse(out, "16", "TRANSAKSI PENDING|SILAHKAN LAKUKAN MANUAL ADVICE");
+    // Some purchases are carried out and then answered badly (payment_faults.txt).
+    out.fault = products_.Ledger().AfterDebit(m.idpel);
+    token.delivered = out.fault == Fault::None;
     out.message.SetBit(39, "00");
     out.message.SetBit(11, ZeroLeftPad(std::to_string(stan_), 6));
     out.message.SetBit(62, TokenReceipt(m, token, false));
@@ -338,20 +333,14 @@ void DemoPlnPrepaid::Advice(const DemoRequest& in, const PrepaidMeter& m, DemoRe
 void DemoPlnPrepaid::NonBillPayment(const DemoRequest& in, const NonBillCharge& c,
                                     DemoReply& out) {
     const std::string reference = Trim(in.message.GetBit(37));
-    ++purchases_[c.registration];
-    if (reference.empty()) return Refuse(out, "30", "NOMOR REFERENSI KOSONG");
-    if (++references_[reference] > 1)
-        return Refuse(out, "94", "TRANSAKSI GANDA: NOMOR REFERENSI INI SUDAH DIBAYAR");
+    if (!Count(kPlnNonBillCode, c.registration, reference, out)) return;
     const std::string e4 = Trim(in.message.GetBit(4));
     if (e4.empty() || !IsAllDigits(e4) || ParseRupiah(e4) != c.amount + c.fee)
         return Refuse(out, "13", "NOMINAL TIDAK SESUAI TAGIHAN");
     if (c.behaviour == PrepaidBehaviour::PurchaseRefused)
         return Refuse(out, "05", "PEMBAYARAN NO.REG " + c.registration + " DITOLAK OLEH PLN");
     if (!Debit(in, c.amount + c.fee, out)) return;
-    if (c.behaviour == PrepaidBehaviour::PurchaseLost) {
-        out.fault = Fault::CloseWithoutReply;
-        return;
-    }
+    out.fault = products_.Ledger().AfterDebit(c.registration);
     out.message.SetBit(39, "00");
     out.message.SetBit(11, ZeroLeftPad(std::to_string(++stan_), 6));
     out.message.SetBit(62, "CBSTRUK PEMBAYARAN NON TAGIHAN LISTRIK|"

@@ -24,9 +24,8 @@ enum class PrepaidBehaviour {
     InquiryTimeoutText,       // 39 "68", element 62 beginning with "="
     PurchaseRefused,          // 39 "05" with a text
     PurchaseRefusedSilently,  // 39 "05", no text
-    PurchaseLost,             // debited, then the connection closes without a reply
     PurchasePending,          // debited, 39 "16" with a text asking for the advice
-    AdviceRefused,            // the purchase is lost, and its advice is refused
+    AdviceRefused,            // the manual advice is refused
 };
 
 struct PrepaidMeter {
@@ -74,11 +73,9 @@ class DemoPlnPrepaid {
     const PrepaidMeter* FindMeter(const std::string& number) const;  // meter or IDPEL
     const NonBillCharge* FindCharge(const std::string& registration) const;
 
-    // Token purchases and non-bill payments received, per IDPEL / registration number, refused
-    // ones and repeats included; advices are not purchases and counted apart.
-    int PurchasesOf(const std::string& customer) const;
+    // Token purchases and non-bill payments are counted in the demo host's ledger (products),
+    // per IDPEL and per registration number; advices are not purchases and are counted here.
     int AdvicesOf(const std::string& idpel) const;
-    int PaymentsOfReference(const std::string& reference) const;
     const std::vector<IssuedToken>& TokensOf(const std::string& idpel) const;
 
     // The receipt of a token as element 62 carries it (line markup), and its stub.
@@ -86,6 +83,8 @@ class DemoPlnPrepaid {
                              bool advice) const;
 
   private:
+    bool Count(const char* product, const std::string& customer, const std::string& reference,
+               DemoReply& out);
     bool Debit(const DemoRequest& in, Money amount, DemoReply& out);
     void OnInquiry(const DemoRequest& in, DemoReply& out);
     void OnPayment(const DemoRequest& in, DemoReply& out);
@@ -102,9 +101,7 @@ class DemoPlnPrepaid {
     std::vector<NonBillCharge> charges_;
     Handler inquiryBefore_;
     Handler paymentBefore_;
-    std::map<std::string, int> purchases_;                  // IDPEL / registration -> count
-    std::map<std::string, int> advices_;                    // IDPEL -> count
-    std::map<std::string, int> references_;                 // element 37 -> count
+    std::map<std::string, int> advices_;                      // IDPEL -> count
     std::map<std::string, std::vector<IssuedToken>> tokens_;  // IDPEL -> tokens issued
     int recordIds_ = 0;
     int stan_ = 0;

@@ -1,6 +1,6 @@
 #include "products/pln_postpaid_detail_records.h"
 
-#include "products/product_reply.h"
+#include "paykit/product_reply.h"
 #include "txn/column_record.h"
 
 namespace tago {

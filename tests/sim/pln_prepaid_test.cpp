@@ -108,8 +108,8 @@ TEST_F(PrepaidAnswers, PurchaseDebitsOnceAndCountsPerIdpel) {
                   .message.GetBit(39),
               "30");
     EXPECT_EQ(Balance(), before - 22500);
-    EXPECT_EQ(prepaid.PurchasesOf("532200000001"), 4);
-    EXPECT_EQ(prepaid.PaymentsOfReference("000000000101"), 2);
+    EXPECT_EQ(products.Ledger().PaymentsOfCustomer("532200000001"), 4);
+    EXPECT_EQ(products.Ledger().PaymentsOfReference("000000000101"), 2);
 }
 
 TEST_F(PrepaidAnswers, UnsoldTokenIsSoldWhenTaken) {
@@ -137,7 +137,7 @@ TEST_F(PrepaidAnswers, LostPurchaseIsAnsweredByTheAdvice) {
     EXPECT_NE(advice.message.GetBit(62).find(token.token), std::string::npos);
     EXPECT_NE(advice.message.GetBit(62).find("MANUAL ADVICE"), std::string::npos);
     EXPECT_EQ(Balance(), before - 22500);  // the advice pays nothing
-    EXPECT_EQ(prepaid.PurchasesOf("532200000003"), 1);
+    EXPECT_EQ(products.Ledger().PaymentsOfCustomer("532200000003"), 1);
     EXPECT_EQ(prepaid.AdvicesOf("532200000003"), 1);
 
     // An advice with an amount is no advice.
@@ -172,7 +172,7 @@ TEST_F(PrepaidAnswers, NonBillChargeInquiryAndPayment) {
     EXPECT_EQ(Pay(r.message.GetBit(48), "1253000", "000000000701").message.GetBit(39), "00");
     EXPECT_EQ(Pay(r.message.GetBit(48), "1253000", "000000000701").message.GetBit(39), "94");
     EXPECT_EQ(Balance(), before - 1253000);
-    EXPECT_EQ(prepaid.PurchasesOf("5390000000001"), 2);
+    EXPECT_EQ(products.Ledger().PaymentsOfCustomer("5390000000001"), 2);
 
     const DemoReply timeout =
         Ask({{3, "380000"}, {48, std::string("1003110") + "5390000000004       " + "00"}});
