@@ -182,7 +182,7 @@ TEST_F(PrepaidAnswers, NonBillChargeInquiryAndPayment) {
 TEST_F(PrepaidAnswers, OtherProductsGoOn) {
     // A postpaid bill still reaches the electricity bills; its marked reference 2 comes along.
     const DemoReply r =
-        Ask({{3, "380000"}, {48, std::string("1003010") + "531100000015        " + "00"}});
+        Ask({{3, "380000"}, {48, std::string("1003010") + "531100000018        " + "00"}});
     EXPECT_EQ(r.message.GetBit(39), "00");
     EXPECT_EQ(r.message.GetBit(48).substr(129, 32), "R1|1300VA|3|JPA                 ");
     // An unknown meter is nobody's.
