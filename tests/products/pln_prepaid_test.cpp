@@ -412,10 +412,25 @@ TEST_F(PlnPrepaidScreen, ARefusalWithItsOwnTextAsksNoAdvice) {
     PayToken("22500");
     EXPECT_EQ(demo.ui.Last().text,
               "PEMBELIAN TOKEN IDPEL 532200000007 DITOLAK OLEH PLN\r\nSILAHKAN HUBUNGI PETUGAS");
-    QTest::qWait(300);
     EXPECT_EQ(demo.prepaid.AdvicesOf("532200000007"), 0);
+    // The advice is only ever sent from its tab, with the number filled in.
     EXPECT_EQ(Find<QTabWidget>("pg2")->currentIndex(), Screen::tabPrepaid);
+    EXPECT_EQ(Text("txtManualAdvice"), "");
     EXPECT_EQ(demo.products.Ledger().PaymentsOfCustomer("532200000007"), 1);
+}
+
+TEST_F(PlnPrepaidScreen, TheRegionalPartnerIsNotSentToTheAdvice) {
+    demo.ctx().config.CaId = "QRN";
+    Open("1");
+    EXPECT_TRUE(Find<DigitsEdit>("txtNoMeterSmart")->PasteBlocked());
+    InquireToken("14200000008");  // refused without a text
+    demo.ui.QueueAnswer(kResultYes);
+    PayToken("22500");
+    EXPECT_EQ(demo.ui.Last().text, "SILAHKAN LAKUKAN PROSES MANUAL ADVICE");
+    EXPECT_EQ(demo.prepaid.AdvicesOf("532200000008"), 0);
+    // The advice is only ever sent from its tab, with the number filled in.
+    EXPECT_EQ(Find<QTabWidget>("pg2")->currentIndex(), Screen::tabPrepaid);
+    EXPECT_EQ(Text("txtManualAdvice"), "");
 }
 
 TEST_F(PlnPrepaidScreen, ManualAdviceTypedByTheOperator) {
