@@ -3,6 +3,9 @@
 #include "products/pln_postpaid.h"
 #include "products/pln_postpaid_detail.h"
 #include "products/pln_prepaid.h"
+#include "products/remittance.h"
+#include "products/topup.h"
+#include "products/tv_donation.h"
 
 namespace tago {
 
@@ -15,6 +18,21 @@ void RegisterProductScreens(ScreenRegistry& registry) {
     });
     registry.Add("TF_plnprepaidfm", [](AppContext& ctx, QWidget* parent) -> QWidget* {
         return new TF_plnprepaidfm(ctx, parent);
+    });
+    registry.Add("Tf_Remittance", [](AppContext& ctx, QWidget* parent) -> QWidget* {
+        return new Tf_Remittance(ctx, parent);
+    });
+    registry.Add("Tf_EMoney", [](AppContext& ctx, QWidget* parent) -> QWidget* {
+        return new Tf_EMoney(ctx, parent);
+    });
+    registry.Add("Tf_Streaming", [](AppContext& ctx, QWidget* parent) -> QWidget* {
+        return new Tf_Streaming(ctx, parent);
+    });
+    registry.Add("Tf_Televisi", [](AppContext& ctx, QWidget* parent) -> QWidget* {
+        return new Tf_Televisi(ctx, parent);
+    });
+    registry.Add("Tf_Donasi", [](AppContext& ctx, QWidget* parent) -> QWidget* {
+        return new Tf_Donasi(ctx, parent);
     });
 }
 
