@@ -1,6 +1,7 @@
 #include "sim/pln_prepaid.h"
 
 #include "sim/data_table.h"
+#include "sim/handler_chain.h"
 
 namespace tago::sim {
 namespace {
@@ -29,29 +30,6 @@ std::string Joined(const std::vector<std::string>& parts) {
     for (std::size_t i = 0; i < parts.size(); ++i)
         out += (i == 0 ? "" : "|") + parts[i];
     return out;
-}
-
-Handler Before(const Dispatcher& dispatcher, const char* processingCode) {
-    TIsoAJN probe;
-    probe.SetBit(0, "0200");
-    probe.SetBit(3, processingCode);
-    const Handler* handler = dispatcher.Find(probe, false);
-    return handler != nullptr ? *handler : Handler();
-}
-
-void PassOn(const Handler& before, const DemoRequest& in, DemoReply& out) {
-    if (before) {
-        before(in, out);
-        return;
-    }
-    out.message.SetBit(39, "14");
-    out.message.SetBit(62, "NOMOR PELANGGAN TIDAK TERDAFTAR");
-}
-
-void Refuse(DemoReply& out, const char* code, const std::string& text) {
-    out.message.SetBit(39, code);
-    out.message.SetBit(62, text);
-    out.message.SetBit(63, "");
 }
 
 Money AmountAt(const std::string& record, int position) {
@@ -117,8 +95,8 @@ bool DemoPlnPrepaid::Load(const std::string& folder, std::string* error) {
 }
 
 void DemoPlnPrepaid::Register(Dispatcher& dispatcher) {
-    inquiryBefore_ = Before(dispatcher, "380000");
-    paymentBefore_ = Before(dispatcher, "180000");
+    inquiryBefore_ = HandlerBefore(dispatcher, "0200", "380000");
+    paymentBefore_ = HandlerBefore(dispatcher, "0200", "180000");
     dispatcher.Add({"0200", "380000", "", Scope::Product},
                    [this](const DemoRequest& in, DemoReply& out) { OnInquiry(in, out); });
     dispatcher.Add({"0200", "180000", "", Scope::Product},
@@ -181,19 +159,6 @@ bool DemoPlnPrepaid::Count(const char* product, const std::string& customer,
         Refuse(out, "94", "TRANSAKSI GANDA: NOMOR REFERENSI INI SUDAH DIBAYAR");
         return false;
     }
-    return true;
-}
-
-bool DemoPlnPrepaid::Debit(const DemoRequest& in, Money amount, DemoReply& out) {
-    const std::string idPP = Trim(in.message.GetBit(42));
-    const DemoBalance* balance = products_.BalanceOf(idPP);
-    if (balance == nullptr || balance->balance < amount) {
-        Refuse(out, "51", "SALDO DEPOSIT TIDAK MENCUKUPI");
-        return false;
-    }
-    DemoBalance lowered = *balance;
-    lowered.balance -= amount;
-    products_.SetBalance(idPP, lowered);
     return true;
 }
 
@@ -291,7 +256,7 @@ void DemoPlnPrepaid::Purchase(const DemoRequest& in, PrepaidMeter& m, DemoReply&
         return;
     }
     if (m.behaviour == PrepaidBehaviour::PurchaseRefusedSilently) return Refuse(out, "05", "");
-    if (!Debit(in, denomination + fee, out)) return;
+    if (!products_.Debit(in, denomination + fee, out)) return;
 
     const bool unsold = Copy(e48, 49, 1) == "1" && m.unsold == denomination;
     if (unsold) m.unsold = 0;  // the waiting token is sold now
@@ -339,7 +304,7 @@ void DemoPlnPrepaid::NonBillPayment(const DemoRequest& in, const NonBillCharge& 
         return Refuse(out, "13", "NOMINAL TIDAK SESUAI TAGIHAN");
     if (c.behaviour == PrepaidBehaviour::PurchaseRefused)
         return Refuse(out, "05", "PEMBAYARAN NO.REG " + c.registration + " DITOLAK OLEH PLN");
-    if (!Debit(in, c.amount + c.fee, out)) return;
+    if (!products_.Debit(in, c.amount + c.fee, out)) return;
     out.fault = products_.Ledger().AfterDebit(c.registration);
     out.message.SetBit(39, "00");
     out.message.SetBit(11, ZeroLeftPad(std::to_string(++stan_), 6));

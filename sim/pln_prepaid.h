@@ -85,7 +85,6 @@ class DemoPlnPrepaid {
   private:
     bool Count(const char* product, const std::string& customer, const std::string& reference,
                DemoReply& out);
-    bool Debit(const DemoRequest& in, Money amount, DemoReply& out);
     void OnInquiry(const DemoRequest& in, DemoReply& out);
     void OnPayment(const DemoRequest& in, DemoReply& out);
     void TokenInquiry(const PrepaidMeter& m, DemoReply& out);

@@ -19,6 +19,7 @@
 #include "paykit/product_steps.h"
 #include "print/ink_printer.h"
 #include "products/pln_postpaid_detail_records.h"
+#include "products/pln_widgets.h"
 
 namespace tago {
 namespace {
@@ -38,24 +39,11 @@ Tf_pln_postpaidfmDetail::Tf_pln_postpaidfmDetail(AppContext& ctx, QWidget* paren
     : ProductScreen(ctx, kProductCode, parent) {
     setObjectName("Tf_pln_postpaidfmDetail");
 
-    auto* header = new QLabel("PEMBAYARAN REKENING LISTRIK", this);
-    header->setObjectName("lblHeader");
-    header->setStyleSheet("font-weight: bold; font-size: 14pt;");
-    imgProduk_ = new QLabel("LISTRIK PLN", this);
-    imgProduk_->setObjectName("imgProduk");
-    imgProduk_->setAlignment(Qt::AlignCenter);
-    imgProduk_->setMinimumSize(110, 48);
-    imgProduk_->setStyleSheet(
-        "background: #0b6fb5; color: #ffd200; font-weight: bold; border-radius: 6px;");
-
-    auto* lblIdpel = new QLabel("ID PELANGGAN", this);
-    txtIdpel_ = new DigitsEdit(this);
-    txtIdpel_->setObjectName("txtIdpel");
-    txtIdpel_->setMaxLength(12);
-    txtIdpel_->SetPasteBlocked(ctx_.config.CaId == "QRN");
-    txtIdpel_->setAccessibleName("ID PELANGGAN");
-    lblIdpel->setBuddy(txtIdpel_);
-    btnInqPostpaid_ = MakeButton("btnInqPostpaid", "&PROSES", this);
+    const PlnTitleRow top = MakePlnTitleRow("PEMBAYARAN REKENING LISTRIK", this);
+    imgProduk_ = top.picture;
+    const IdpelRow entry = MakeIdpelRow(ctx_, this);
+    txtIdpel_ = entry.number;
+    btnInqPostpaid_ = entry.proses;
 
     auto* lblInfo = new QLabel("INFO PEMBAYARAN", this);
     txtInfoDetail_ = new QPlainTextEdit(this);
@@ -84,14 +72,6 @@ Tf_pln_postpaidfmDetail::Tf_pln_postpaidfmDetail(AppContext& ctx, QWidget* paren
     buClear_ = MakeButton("buClear", "&BATAL", this);
     BitBtn2_ = MakeButton("BitBtn2", "&TUTUP", this);
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(imgProduk_);
-    top->addWidget(header, 1);
-    auto* entry = new QHBoxLayout;
-    entry->addWidget(lblIdpel);
-    entry->addWidget(txtIdpel_);
-    entry->addWidget(btnInqPostpaid_);
-    entry->addStretch(1);
     auto* amounts = new QVBoxLayout;
     auto* admin = new QHBoxLayout;
     admin->addWidget(lblAdmin);
@@ -111,8 +91,8 @@ Tf_pln_postpaidfmDetail::Tf_pln_postpaidfmDetail(AppContext& ctx, QWidget* paren
     actions->addWidget(buClear_);
     actions->addWidget(BitBtn2_);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(entry);
+    layout->addLayout(top.row);
+    layout->addLayout(entry.row);
     layout->addLayout(middle, 1);
     layout->addLayout(actions);
 

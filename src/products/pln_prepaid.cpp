@@ -27,6 +27,7 @@
 #include "paykit/product_steps.h"
 #include "print/ink_printer.h"
 #include "products/pln_prepaid_records.h"
+#include "products/pln_widgets.h"
 #include "txn/column_record.h"
 
 namespace tago {
@@ -109,12 +110,11 @@ TF_plnprepaidfm::TF_plnprepaidfm(AppContext& ctx, QWidget* parent)
     const std::string& tag = ctx_.console.SelectedItemTag;
     mode_ = tag == "2" || tag == "3" ? tag : "1";
 
-    lblHeader_ = new QLabel(mode_ == "1"   ? " PEMBELIAN PLN (PREPAID PLN) "
-                            : mode_ == "2" ? " PEMBAYARAN PLN (NONTAGLIS PLN) "
-                                           : " PREPAID PLN ",
-                            this);
-    lblHeader_->setObjectName("lblHeader");
-    lblHeader_->setStyleSheet("font-weight: bold; font-size: 14pt;");
+    const PlnTitleRow top = MakePlnTitleRow(mode_ == "1"   ? " PEMBELIAN PLN (PREPAID PLN) "
+                                            : mode_ == "2" ? " PEMBAYARAN PLN (NONTAGLIS PLN) "
+                                                           : " PREPAID PLN ",
+                                            this);
+    lblHeader_ = top.title;
     pg2_ = new QTabWidget(this);
     pg2_->setObjectName("pg2");
 
@@ -240,7 +240,7 @@ TF_plnprepaidfm::TF_plnprepaidfm(AppContext& ctx, QWidget* parent)
     actions->addWidget(buReset_);
     actions->addWidget(dxButton1_);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lblHeader_);
+    layout->addLayout(top.row);
     layout->addWidget(pg2_, 1);
     layout->addLayout(actions);
 

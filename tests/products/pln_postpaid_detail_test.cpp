@@ -83,12 +83,7 @@ class PlnPostpaidDetailScreen : public ::testing::Test {
             labels.push_back(Label(body));
         return labels;
     }
-    std::vector<std::string> MessageTexts() const {
-        std::vector<std::string> texts;
-        for (const OperatorMessage& m : demo.ui.Messages())
-            texts.push_back(m.code + ":" + std::to_string(m.number) + " " + m.text);
-        return texts;
-    }
+    std::vector<std::string> MessageTexts() const { return demo.MessageTexts(); }
 
     test::DemoHostContext demo;
     PrinterSinkSimulator* printer = nullptr;

@@ -120,12 +120,7 @@ class PlnPrepaidScreen : public ::testing::Test {
             labels.push_back(Label(body));
         return labels;
     }
-    std::vector<std::string> MessageTexts() const {
-        std::vector<std::string> texts;
-        for (const OperatorMessage& m : demo.ui.Messages())
-            texts.push_back(m.code + ":" + std::to_string(m.number) + " " + m.text);
-        return texts;
-    }
+    std::vector<std::string> MessageTexts() const { return demo.MessageTexts(); }
     // Element 48 of the last request the host received with this processing code.
     std::string LastE48(const std::string& processingCode) {
         std::string e48;
@@ -136,14 +131,7 @@ class PlnPrepaidScreen : public ::testing::Test {
         }
         return e48;
     }
-    std::vector<std::string> ActivityLines() {
-        AppContext& c = demo.ctx();
-        std::vector<std::string> lines;
-        for (const std::string& line : Explode("\r\n", test::ReadFile(c.log.ActivityLogPath())))
-            if (line.size() > 24)
-                lines.push_back(UnscrambleText(line.substr(24), c.site.LogKey()).value_or("?"));
-        return lines;
-    }
+    std::vector<std::string> ActivityLines() { return demo.ActivityLines(); }
     std::vector<std::string> Journal() {
         const auto journal =
             ReadJournal(demo.ctx().programFolder + std::string(kPaymentJournalFile));

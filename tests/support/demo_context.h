@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QTemporaryDir>
 
@@ -58,6 +59,23 @@ class TestContext {
     }
 
     AppContext& ctx() { return *context; }
+
+    // What the operator was shown, one "code:number text" a message.
+    std::vector<std::string> MessageTexts() const {
+        std::vector<std::string> texts;
+        for (const OperatorMessage& m : ui.Messages())
+            texts.push_back(m.code + ":" + std::to_string(m.number) + " " + m.text);
+        return texts;
+    }
+    // The activity log in clear, line by line.
+    std::vector<std::string> ActivityLines() {
+        AppContext& c = *context;
+        std::vector<std::string> lines;
+        for (const std::string& line : Explode("\r\n", ReadFile(c.log.ActivityLogPath())))
+            if (line.size() > 24)
+                lines.push_back(UnscrambleText(line.substr(24), c.site.LogKey()).value_or("?"));
+        return lines;
+    }
 
     QTemporaryDir dir;
     FixedClock clock;
