@@ -16,6 +16,7 @@
 #include "sim/deposit.h"
 #include "sim/messages.h"
 #include "sim/pln.h"
+#include "sim/pln_prepaid.h"
 #include "sim/products.h"
 #include "sim/report_files.h"
 #include "sim/reports.h"
@@ -35,7 +36,8 @@ void PrintHelp() {
         "  --data DIR           customers, payment points and balances it answers from\n"
         "                       (customers.txt, payment_points.txt, balances.txt,\n"
         "                       collective_collectors.txt, collective_members.txt,\n"
-        "                       pln_customers.txt, reports.txt, reprint_transactions.txt),\n"
+        "                       pln_customers.txt, pln_prepaid_meters.txt, pln_nonbill.txt,\n"
+        "                       reports.txt, reprint_transactions.txt),\n"
         "                       the helpdesk conversations\n"
         "                       (conversations.txt, conversation_messages.txt), deposit\n"
         "                       tickets (deposit_tickets.txt) and the operator session\n"
@@ -153,6 +155,7 @@ int main(int argc, char* argv[]) {
     tago::sim::DemoProducts products(clock);
     tago::sim::DemoCollective collective;
     tago::sim::DemoPln pln(clock, products);
+    tago::sim::DemoPlnPrepaid prepaid(clock, products);
     tago::sim::DemoSession session(*profile, clock);
     tago::sim::DemoMessages messages(clock);
     tago::sim::DemoDeposit deposit(clock);
@@ -169,6 +172,11 @@ int main(int argc, char* argv[]) {
             return 1;
         }
         pln.Register(host.Handlers());
+        if (!prepaid.Load(dataPath, &error)) {
+            std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());
+            return 1;
+        }
+        prepaid.Register(host.Handlers());
         tago::sim::RegisterReportFiles(host.Handlers());
         collective.Register(host.Handlers());
         tago::sim::RegisterConsole(host.Handlers(), clock);

@@ -42,6 +42,7 @@ struct PlnCustomer {
     std::vector<Money> bills;         // one per month
     Money feePerMonth = 0;
     PlnBehaviour behaviour = PlnBehaviour::Ordinary;
+    std::string mark;  // a fourth piece of reference 2 ("JPA"), empty for none
 
     Money BillTotal() const;
     Money FeeTotal() const { return feePerMonth * static_cast<Money>(months.size()); }
@@ -93,7 +94,6 @@ class DemoPln {
     };
     void Note(const DemoRequest& in);
     bool Count(const DemoRequest& in, DemoReply& out);
-    bool Debit(const DemoRequest& in, Money amount, DemoReply& out);
     void OnInquiry(const DemoRequest& in, DemoReply& out);
     void OnPayment(const DemoRequest& in, DemoReply& out);
     void OnSheet(const DemoRequest& in, DemoReply& out);

@@ -14,8 +14,6 @@ namespace {
 
 // Screens not built yet. Remove a name when its screen registers.
 const std::set<std::string> kNotBuiltYet = {
-    "TF_plnprepaidfm",
-    "Tf_pln_postpaidfmDetail",
     "Tf_Telkomunikasi",
     "Tf_pdam",
     "Tf_Kolektif",

@@ -223,7 +223,7 @@ TEST_F(ConsoleTest, ShortcutsAndRefusedActions) {
     AppContext& c = demo.ctx();
     Click(console->imgMenu[3]);  // PDAM
     EXPECT_EQ(made["Tf_pdam"], 1);
-    Click(console->imgMenu[0]);  // electricity prepaid, not built yet
+    Click(console->imgMenu[0]);  // electricity prepaid, not registered in this test
     EXPECT_EQ(c.console.SelectedItemTag, "1");
     EXPECT_EQ(demo.ui.Last().text, "MENU BELUM TERSEDIA");
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QTemporaryDir>
 
@@ -17,6 +18,7 @@
 #include "sim/deposit.h"
 #include "sim/messages.h"
 #include "sim/pln.h"
+#include "sim/pln_prepaid.h"
 #include "sim/products.h"
 #include "sim/report_files.h"
 #include "sim/reports.h"
@@ -63,6 +65,23 @@ class TestContext {
 
     AppContext& ctx() { return *context; }
 
+    // What the operator was shown, one "code:number text" a message.
+    std::vector<std::string> MessageTexts() const {
+        std::vector<std::string> texts;
+        for (const OperatorMessage& m : ui.Messages())
+            texts.push_back(m.code + ":" + std::to_string(m.number) + " " + m.text);
+        return texts;
+    }
+    // The activity log in clear, line by line.
+    std::vector<std::string> ActivityLines() {
+        AppContext& c = *context;
+        std::vector<std::string> lines;
+        for (const std::string& line : Explode("\r\n", ReadFile(c.log.ActivityLogPath())))
+            if (line.size() > 24)
+                lines.push_back(UnscrambleText(line.substr(24), c.site.LogKey()).value_or("?"));
+        return lines;
+    }
+
     QTemporaryDir dir;
     FixedClock clock;
     ScriptedOperator ui;
@@ -76,6 +95,7 @@ class DemoHostContext : public TestContext {
     explicit DemoHostContext(int seconds = 5)
         : products(clock),
           pln(clock, products),
+          prepaid(clock, products),
           session(ctx().hostProfile, clock),
           messages(clock),
           deposit(clock),
@@ -95,6 +115,8 @@ class DemoHostContext : public TestContext {
         products.Register(host->Handlers());
         if (!pln.Load(SourcePath("sim/data"), &error)) started = false, startError = error;
         pln.Register(host->Handlers());
+        if (!prepaid.Load(SourcePath("sim/data"), &error)) started = false, startError = error;
+        prepaid.Register(host->Handlers());
         sim::RegisterReportFiles(host->Handlers());
         collective.Register(host->Handlers());
         sim::RegisterConsole(host->Handlers(), clock);
@@ -132,6 +154,7 @@ class DemoHostContext : public TestContext {
 
     sim::DemoProducts products;
     sim::DemoPln pln;  // electricity customers, on top of products
+    sim::DemoPlnPrepaid prepaid;  // electricity tokens and non-bill charges, on top of pln
     sim::DemoCollective collective;
     sim::DemoSession session;  // login, password policy, registration
     sim::DemoMessages messages;  // the helpdesk conversations ("624")
