@@ -57,4 +57,11 @@ class Dispatcher {
     std::vector<std::pair<Route, Handler>> routes_;
 };
 
+// The product handler that now answers mti + processing code: a family that takes the route
+// over keeps it and passes on what is not its own.
+Handler ProductHandlerBefore(const Dispatcher& dispatcher, const char* mti,
+                             const char* processingCode);
+// Lets the earlier handler answer, or refuses with "14" when there is none.
+void PassOn(const Handler& before, const DemoRequest& in, DemoReply& out);
+
 }  // namespace tago::sim

@@ -37,23 +37,6 @@ std::string Reference2Of(const PlnCustomer& c) {
     return ReplaceAll(c.tariff, "/", "|") + "|" + std::to_string(c.months.size());
 }
 
-Handler Before(const Dispatcher& dispatcher, const char* mti, const char* processingCode) {
-    TIsoAJN probe;
-    probe.SetBit(0, mti);
-    probe.SetBit(3, processingCode);
-    const Handler* handler = dispatcher.Find(probe, false);
-    return handler != nullptr ? *handler : Handler();
-}
-
-void PassOn(const Handler& before, const DemoRequest& in, DemoReply& out) {
-    if (before) {
-        before(in, out);
-        return;
-    }
-    out.message.SetBit(39, "14");
-    out.message.SetBit(62, "NOMOR PELANGGAN TIDAK TERDAFTAR");
-}
-
 void Refuse(DemoReply& out, const char* code, const std::string& text) {
     out.message.SetBit(39, code);
     out.message.SetBit(62, text);
@@ -102,9 +85,9 @@ bool DemoPln::Load(const std::string& folder, std::string* error) {
 }
 
 void DemoPln::Register(Dispatcher& dispatcher) {
-    inquiryBefore_ = Before(dispatcher, "0200", "380000");
-    paymentBefore_ = Before(dispatcher, "0200", "180000");
-    followUpBefore_ = Before(dispatcher, "0200", "170000");
+    inquiryBefore_ = ProductHandlerBefore(dispatcher, "0200", "380000");
+    paymentBefore_ = ProductHandlerBefore(dispatcher, "0200", "180000");
+    followUpBefore_ = ProductHandlerBefore(dispatcher, "0200", "170000");
     dispatcher.Add({"0200", "380000", "", Scope::Product},
                    [this](const DemoRequest& in, DemoReply& out) { OnInquiry(in, out); });
     dispatcher.Add({"0200", "180000", "", Scope::Product},

@@ -222,6 +222,16 @@ TextLines CatalogueService::List(ProductList list) {
     return *kept;
 }
 
+std::string CatalogueService::Fetch(const std::string& path,
+                                    const std::vector<std::pair<std::string, std::string>>& extra) {
+    return web_.PostJson(path, StandardBody(extra));
+}
+
+const std::string* CatalogueService::Kept(const std::string& key) const {
+    const auto it = keptReplies_.find(key);
+    return it == keptReplies_.end() ? nullptr : &it->second;
+}
+
 TextLines CatalogueService::ListStations(const std::string& productCode) {
     const bool terminals = productCode == "307341";
     if (exchanges_ == nullptr) return {};

@@ -1,0 +1,88 @@
+#include "products/prepaid_credit_records.h"
+
+#include "core/text.h"
+
+namespace tago {
+namespace {
+
+constexpr std::string_view kMarker = "CHK";
+constexpr int kDenominationGap = 200;
+constexpr std::size_t kCodeLength = 6;
+
+const PrepaidKind kKinds[] = {
+    {"001", " - PEMBELIAN PULSA PRABAYAR [HP] - ", " TRANSAKSI PULSA ", "HARGA PULSA Rp"},
+    {"002", " - PEMBELIAN PAKET DATA [HP] - ", " TRANSAKSI PAKET DATA ", "HARGA PAKET DATA Rp"},
+};
+
+std::string WithoutLineBreaks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+        if (c != '\r' && c != '\n') out += c;
+    return out;
+}
+
+// One "name|captions|codes|details" entry; false when its lists do not line up.
+bool ReadProvider(std::string_view entry, PrepaidProvider* provider) {
+    const TExplodeArray fields = Explode("|", entry);
+    if (fields.size() < 4) return false;
+    const TExplodeArray captions = Explode("*", fields[1]);
+    const TExplodeArray codes = Explode("*", fields[2]);
+    const TExplodeArray details = Explode("*", fields[3]);
+    if (codes.size() != captions.size() || details.size() != captions.size()) return false;
+    provider->name = fields[0];
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        if (codes[i].size() != kCodeLength) return false;
+        provider->denominations.push_back({captions[i], codes[i], details[i]});
+    }
+    return true;
+}
+
+}  // namespace
+
+const PrepaidKind& PrepaidKindOf(std::string_view code) {
+    return code == kDataPackageKind ? kKinds[1] : kKinds[0];
+}
+
+int PrepaidEndpointEntry(std::string_view provider) {
+    return provider == kWifiIdProvider ? kWifiIdEndpointEntry : kPrepaidEndpointEntry;
+}
+
+PriceList ParsePriceList(std::string_view reply) {
+    PriceList list;
+    list.text = WithoutLineBreaks(reply);
+    const std::string_view text = list.text;
+    if (text.size() < kMarker.size() || text.substr(text.size() - kMarker.size()) != kMarker)
+        return list;
+    TExplodeArray entries = Explode("#", text);
+    entries.pop_back();  // the marker
+    for (const std::string& entry : entries) {
+        PrepaidProvider provider;
+        if (!ReadProvider(entry, &provider)) {
+            list.status = PriceListStatus::Malformed;
+            list.providers.clear();
+            return list;
+        }
+        list.providers.push_back(std::move(provider));
+    }
+    list.status = PriceListStatus::Complete;
+    return list;
+}
+
+std::string DenominationLine(const PrepaidDenomination& denomination) {
+    return denomination.caption + RepeatChar(' ', kDenominationGap) + denomination.code;
+}
+
+std::string PrepaidCustomerData(std::string_view phone) {
+    return SpaceRightPad(phone, 20) + std::string(phone.substr(0, 1)) + "0";
+}
+
+std::string StatusCheckRecord(std::string_view phone) {
+    return std::string(kStatusCheckPrefix) + SpaceRightPad(phone, 20) + "00";
+}
+
+bool LooksLikeMobileNumber(std::string_view phone) {
+    return phone.substr(0, 2) == "08";
+}
+
+}  // namespace tago
