@@ -16,7 +16,6 @@ constexpr struct {
     {"ok", PrepaidBehaviour::Ordinary},
     {"inquiry-refused", PrepaidBehaviour::InquiryRefused},
     {"purchase-refused", PrepaidBehaviour::PurchaseRefused},
-    {"purchase-lost", PrepaidBehaviour::PurchaseLost},
     {"pending-then-success", PrepaidBehaviour::PendingThenSuccess},
     {"pending-then-failure", PrepaidBehaviour::PendingThenFailure},
 };
@@ -104,26 +103,9 @@ const PrepaidProduct* DemoPrepaid::Find(const std::string& code) const {
     return nullptr;
 }
 
-int DemoPrepaid::PaymentsOf(const std::string& reference) const {
-    const auto it = payments_.find(reference);
-    return it == payments_.end() ? 0 : it->second;
-}
-
-int DemoPrepaid::PaymentsFor(const std::string& customer) const {
-    const auto it = customers_.find(customer);
-    return it == customers_.end() ? 0 : it->second;
-}
-
 int DemoPrepaid::StatusChecksFor(const std::string& phone) const {
     const auto it = checks_.find(phone);
     return it == checks_.end() ? 0 : it->second;
-}
-
-int DemoPrepaid::DuplicatePayments() const {
-    int duplicates = 0;
-    for (const auto& [customer, count] : customers_)
-        duplicates += count - 1;
-    return duplicates;
 }
 
 PrepaidBehaviour DemoPrepaid::BehaviourOf(const std::string& number) const {
@@ -191,9 +173,10 @@ void DemoPrepaid::OnPayment(const DemoRequest& in, DemoReply& out) {
     const std::string reference = Trim(in.message.GetBit(37));
     const std::string number = Trim(Copy(e48, 8, 20));
     // Counted before anything else: a repeated purchase is what the tests look for.
-    ++customers_[number];
+    PaymentLedger& ledger = products_.Ledger();
+    ledger.Count(p->code, number, reference);
     if (reference.empty()) return Refuse(out, "30", "NOMOR REFERENSI KOSONG");
-    if (++payments_[reference] > 1)
+    if (ledger.PaymentsOfReference(reference) > 1)
         return Refuse(out, "94", "TRANSAKSI GANDA: NOMOR REFERENSI INI SUDAH DIBAYAR");
     if (in.entry != EntryOf(*p)) return Refuse(out, "12", "PRODUK TIDAK DILAYANI JALUR INI");
     const std::string e4 = Trim(in.message.GetBit(4));
@@ -209,10 +192,7 @@ void DemoPrepaid::OnPayment(const DemoRequest& in, DemoReply& out) {
     DemoBalance lowered = *balance;
     lowered.balance -= p->price;
     products_.SetBalance(idPP, lowered);
-    if (behaviour == PrepaidBehaviour::PurchaseLost) {
-        out.fault = Fault::CloseWithoutReply;
-        return;
-    }
+    out.fault = ledger.AfterDebit(number);
     const bool wifi = p->provider == kPrepaidWifiId;
     const bool pending = wifi && (behaviour == PrepaidBehaviour::PendingThenSuccess ||
                                   behaviour == PrepaidBehaviour::PendingThenFailure);

@@ -1,7 +1,8 @@
 // The demo host's prepaid sales: phone credit and data packages by phone number (service entry
 // 11, the "WIFI ID" provider on entry 29 with its pending purchases and their status check) and
 // game vouchers by the player's number (entry 27). Products and prices come from
-// prepaid_products.txt, the numbers that misbehave from prepaid_numbers.txt; the price lists the
+// prepaid_products.txt, the numbers that misbehave from prepaid_numbers.txt (and, after the
+// debit, from the ledger's payment_faults.txt); the price lists the
 // counter shows come from the catalogue files (sim/data/README.md). Requests for other products
 // go on to the handlers registered before.
 #pragma once
@@ -31,7 +32,6 @@ enum class PrepaidBehaviour {
     Ordinary,
     InquiryRefused,      // 39 "14" with a text
     PurchaseRefused,     // 39 "05" with a text, nothing debited
-    PurchaseLost,        // debited, then the connection closes without a reply
     PendingThenSuccess,  // "WIFI ID": 39 "16"; the status check then answers "00"
     PendingThenFailure,  // "WIFI ID": 39 "16"; the status check then answers "06", refunded
 };
@@ -67,14 +67,9 @@ class DemoPrepaid {
     const PrepaidProduct* Find(const std::string& code) const;
     const std::vector<PrepaidProduct>& Products() const { return items_; }
 
-    // Purchases received with this reference number (element 37), refused ones and repeats
-    // included.
-    int PaymentsOf(const std::string& reference) const;
-    // Purchases received for this phone or player number, refused ones and repeats included.
-    int PaymentsFor(const std::string& customer) const;
-    // Status checks received for this phone number.
+    // Purchases are counted in the products' ledger, per reference and per phone or player
+    // number. Status checks received for this phone number:
     int StatusChecksFor(const std::string& phone) const;
-    int DuplicatePayments() const;
     const std::vector<PrepaidSeen>& Seen() const { return seen_; }
 
   private:
@@ -102,9 +97,7 @@ class DemoPrepaid {
     Handler inquiryBefore_;
     Handler paymentBefore_;
     Handler followUpBefore_;
-    std::map<std::string, int> payments_;     // element 37 -> purchases received
-    std::map<std::string, int> customers_;    // phone or player number -> purchases received
-    std::map<std::string, int> checks_;       // phone number -> status checks received
+    std::map<std::string, int> checks_;  // phone number -> status checks received
     std::map<std::string, WifiPurchase> wifi_;  // phone number -> its last "WIFI ID" purchase
     std::vector<PrepaidSeen> seen_;
     int stan_ = 0;

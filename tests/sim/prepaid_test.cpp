@@ -108,8 +108,8 @@ TEST_F(PrepaidAnswers, PhoneCreditIsPricedAndSoldOncePerReference) {
               "0000000000000001");
     EXPECT_EQ(Balance(), before - 11500);
     EXPECT_EQ(Buy(e48, "11500", "000000000001", 11).message.GetBit(39), "94");
-    EXPECT_EQ(prepaid.PaymentsFor("081234567890"), 2);
-    EXPECT_EQ(prepaid.DuplicatePayments(), 1);
+    EXPECT_EQ(products.Ledger().PaymentsOfCustomer("081234567890"), 2);
+    EXPECT_EQ(products.Ledger().PaymentsOfReference("000000000001"), 2);
     EXPECT_EQ(Balance(), before - 11500);
 }
 
@@ -144,7 +144,7 @@ TEST_F(PrepaidAnswers, WifiIdPendingThenTheStatusCheckTellsTheEnd) {
     EXPECT_EQ(done.message.GetBit(48), "5090070081300000016        00");
     EXPECT_NE(done.message.GetBit(62).find("LFSTATUS         : SUKSES|"), std::string::npos);
     EXPECT_EQ(prepaid.StatusChecksFor("081300000016"), 1);
-    EXPECT_EQ(prepaid.PaymentsFor("081300000016"), 1);
+    EXPECT_EQ(products.Ledger().PaymentsOfCustomer("081300000016"), 1);
 
     EXPECT_EQ(Buy("5090070081300000006        00", "20000", "000000000003", 29)
                   .message.GetBit(39),
