@@ -1,6 +1,7 @@
 #include "products/prepaid_credit_records.h"
 
 #include "core/text.h"
+#include "paykit/product_steps.h"
 
 namespace tago {
 namespace {
@@ -70,7 +71,7 @@ PriceList ParsePriceList(std::string_view reply) {
 }
 
 std::string DenominationLine(const PrepaidDenomination& denomination) {
-    return denomination.caption + RepeatChar(' ', kDenominationGap) + denomination.code;
+    return ProductEntry(denomination.caption, denomination.code, kDenominationGap);
 }
 
 std::string PrepaidCustomerData(std::string_view phone) {

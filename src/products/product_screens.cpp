@@ -1,12 +1,21 @@
 #include "products/product_screens.h"
 
 #include "products/pln_postpaid.h"
+#include "products/prepaid_credit.h"
+#include "products/voucher_game.h"
 
 namespace tago {
 
 void RegisterProductScreens(ScreenRegistry& registry) {
     registry.Add("Tf_pln_postpaidfm", [](AppContext& ctx, QWidget* parent) -> QWidget* {
         return new Tf_pln_postpaidfm(ctx, parent);
+    });
+    // Phone credit and data packages: the kind follows the console's menu item.
+    registry.Add("Tf_praindosat", [](AppContext& ctx, QWidget* parent) -> QWidget* {
+        return new Tf_praindosat(ctx, parent);
+    });
+    registry.Add("Tf_VoucherGame", [](AppContext& ctx, QWidget* parent) -> QWidget* {
+        return new Tf_VoucherGame(ctx, parent);
     });
 }
 

@@ -5,7 +5,8 @@
 
 namespace tago {
 
-// Registers every product screen built so far ("Tf_pln_postpaidfm").
+// Registers every product screen built so far ("Tf_pln_postpaidfm", "Tf_praindosat",
+// "Tf_VoucherGame").
 void RegisterProductScreens(ScreenRegistry& registry);
 
 }  // namespace tago

@@ -1,6 +1,7 @@
 #include "products/voucher_game_records.h"
 
 #include "core/text.h"
+#include "paykit/product_steps.h"
 
 namespace tago {
 namespace {
@@ -27,7 +28,7 @@ std::optional<GameEntry> ParseGameLine(std::string_view line) {
 }
 
 std::string VoucherLine(const GameVoucher& voucher) {
-    return voucher.name + RepeatChar(' ', kVoucherGap) + voucher.code;
+    return ProductEntry(voucher.name, voucher.code, kVoucherGap);
 }
 
 std::string VoucherCustomerData(std::string_view number) {

@@ -65,7 +65,9 @@ TEST(PrepaidRecords, PriceListsRefused) {
     for (const auto& c : cases) {
         const PriceList list = ParsePriceList(c.reply);
         EXPECT_EQ(list.status, c.status) << c.reply;
-        if (c.status != PriceListStatus::Complete) EXPECT_TRUE(list.providers.empty()) << c.reply;
+        if (c.status != PriceListStatus::Complete) {
+            EXPECT_TRUE(list.providers.empty()) << c.reply;
+        }
     }
 }
 

@@ -81,8 +81,9 @@ TEST_F(PrepaidAnswers, CatalogueFilesAgreeWithTheProducts) {
             const TExplodeArray names = Explode("*", f[1]);
             const TExplodeArray codes = Explode("*", f[2]);
             ASSERT_EQ(names.size(), codes.size()) << entry;
-            if (std::string(file) != "games.txt")
+            if (std::string(file) != "games.txt") {
                 EXPECT_EQ(Explode("*", f[3]).size(), names.size()) << entry;
+            }
             for (const std::string& code : codes) {
                 const PrepaidProduct* p = prepaid.Find(code);
                 ASSERT_NE(p, nullptr) << code;
