@@ -2,6 +2,7 @@
 
 #include "products/pln_postpaid.h"
 #include "products/prepaid_credit.h"
+#include "products/remittance.h"
 #include "products/voucher_game.h"
 
 namespace tago {
@@ -16,6 +17,9 @@ void RegisterProductScreens(ScreenRegistry& registry) {
     });
     registry.Add("Tf_VoucherGame", [](AppContext& ctx, QWidget* parent) -> QWidget* {
         return new Tf_VoucherGame(ctx, parent);
+    });
+    registry.Add("Tf_Remittance", [](AppContext& ctx, QWidget* parent) -> QWidget* {
+        return new Tf_Remittance(ctx, parent);
     });
 }
 

@@ -47,7 +47,6 @@ const std::set<std::string> kNotBuiltYet = {
     "Tf_Samsat",
     "Tf_Streaming",
     "Tf_qrcode",
-    "Tf_Remittance",
     "Tf_tiketdeposit",
     "Tf_virtualAccount",
     "Tf_BPJSKesehatanDenda",
