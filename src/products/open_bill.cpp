@@ -216,6 +216,12 @@ std::string OpenBillScreen::CustomerData(const std::string& number) const {
     return SpaceRightPad(number, 20) + "00";
 }
 
+std::optional<BillAmounts> OpenBillScreen::ReadAmounts(const ProductReply& reply) {
+    TColAJN record;
+    record.ParseColumns(reply.Element(48));
+    return ReadBillAmounts(ctx_.ui, reply, record);
+}
+
 void OpenBillScreen::AfterInquiry(const ProductReply&) {}
 
 bool OpenBillScreen::ReadyToPay() {
@@ -275,7 +281,7 @@ void OpenBillScreen::btnInqPostpaidClick() {
         }
         return;
     }
-    if (number.empty() && Trim(Details()).size() > 10) {
+    if (NumberMovesToCash(number.size()) && Trim(Details()).size() > 10) {
         txtBayar->setFocus();
         return;
     }
@@ -300,9 +306,7 @@ void OpenBillScreen::InquireOpenBill(const std::string& number) {
         Reset();
         return;
     }
-    TColAJN record;
-    record.ParseColumns(reply.Element(48));
-    const std::optional<BillAmounts> amounts = ReadBillAmounts(ctx_.ui, reply, record);
+    const std::optional<BillAmounts> amounts = ReadAmounts(reply);
     if (!amounts) {
         Reset();
         return;

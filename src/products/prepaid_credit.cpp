@@ -4,7 +4,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListView>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -40,11 +39,7 @@ std::string KeptKey(std::string_view kind) {
 QComboBox* ChoiceBox(const char* name, QWidget* parent) {
     auto* box = new QComboBox(parent);
     box->setObjectName(name);
-    // The code after the long run of blanks stays out of sight, in the box and in its list.
-    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    box->setMinimumContentsLength(36);
-    box->view()->setTextElideMode(Qt::ElideRight);
-    box->view()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FitProductBox(box);
     return box;
 }
 

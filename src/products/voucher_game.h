@@ -1,58 +1,37 @@
-// Tf_VoucherGame: game vouchers ("PEMBELIAN VOUCHER GAME"). The operator picks a game and a
-// voucher from the catalogue, types the player's number (its caption comes with the game),
-// sends the inquiry that prices the voucher, takes the cash and buys; the voucher comes back on
-// the receipt.
+// Tf_VoucherGame: game vouchers ("PEMBELIAN VOUCHER GAME") on the one-bill skeleton. The
+// operator picks a game and a voucher from the catalogue, types the player's number (its caption
+// comes with the game), sends the inquiry that prices the voucher, takes the cash and buys; the
+// voucher comes back on the receipt. No administration fee is shown, no amount is open.
 #pragma once
 
-#include <string>
 #include <vector>
 
-#include "paykit/product_widgets.h"
+#include "products/open_bill.h"
 #include "products/voucher_game_records.h"
-
-class QComboBox;
-class QLabel;
-class QPlainTextEdit;
 
 namespace tago {
 
-class CashPanel;
-
-class Tf_VoucherGame : public ProductScreen {
+class Tf_VoucherGame : public OpenBillScreen {
     Q_OBJECT
   public:
     explicit Tf_VoucherGame(AppContext& ctx, QWidget* parent = nullptr);
 
-    void btnInqPostpaidClick();  // "PROSES"
-    void buBayarSmartClick();    // "&BAYAR"
-    void buClearClick();         // "&BATAL"
-    void BitBtn2Click();         // "&TUTUP"
     // Fills the voucher box and the number's caption for the chosen game.
     void setDenom();
+    void cbxProductChange();
 
   protected:
+    std::string InquiryProductCode() const override;
+    // The price is element 4 alone.
+    std::optional<BillAmounts> ReadAmounts(const ProductReply& reply) override;
+    // Any number too short to ask for moves to the cash while a voucher is priced.
+    bool NumberMovesToCash(std::size_t length) const override;
     void showEvent(QShowEvent* event) override;
 
   private:
-    void cbxProductChange();
-    void Inquire(const std::string& number);
-    std::string Details() const;
-
     std::vector<GameEntry> games_;
-    std::string txtTmpResponse_;  // the priced inquiry (MTI first) until the purchase or a reset
-    std::string pricedNumber_;    // the number it priced
     bool filling_ = false;
-
-    QComboBox* cbxProduct_;
-    QComboBox* cbxKodeVoucer_;
-    QLabel* labelEntri_;
-    DigitsEdit* txtIdpel_;
-    QPushButton* btnInqPostpaid_;
-    QPlainTextEdit* txtInfoDetail_;
-    CashPanel* cash_;
-    QPushButton* buBayarSmart_;
-    QPushButton* buClear_;
-    QPushButton* BitBtn2_;
+    bool shown_ = false;
 };
 
 }  // namespace tago

@@ -31,12 +31,4 @@ std::string VoucherLine(const GameVoucher& voucher) {
     return ProductEntry(voucher.name, voucher.code, kVoucherGap);
 }
 
-std::string VoucherCustomerData(std::string_view number) {
-    return SpaceRightPad(number, 20) + "00";
-}
-
-std::vector<std::string> VoucherDetailLines(std::string_view hostText) {
-    return Explode("|", hostText);
-}
-
 }  // namespace tago

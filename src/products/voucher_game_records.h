@@ -1,6 +1,5 @@
-// What the game-voucher screen reads and sends, without widgets: the games of the catalogue
-// with their vouchers and the caption of the customer's number, the voucher lines, the customer
-// data of the inquiry and the details shown from the host's text.
+// What the game-voucher screen reads from the catalogue, without widgets: the games with their
+// vouchers and the caption of the customer's number, and the voucher lines.
 #pragma once
 
 #include <optional>
@@ -31,11 +30,5 @@ std::optional<GameEntry> ParseGameLine(std::string_view line);
 
 // The line of the voucher box: name, 600 blanks, code (the line's last six characters).
 std::string VoucherLine(const GameVoucher& voucher);
-
-// The customer data of the inquiry: the number blank-padded to 20, then "00".
-std::string VoucherCustomerData(std::string_view number);
-
-// The details shown after a priced inquiry: one line per "|"-separated piece of the host's text.
-std::vector<std::string> VoucherDetailLines(std::string_view hostText);
 
 }  // namespace tago

@@ -15,7 +15,6 @@ TEST(PrepaidRecords, CustomerDataAndStatusCheckRecord) {
     EXPECT_EQ(PrepaidCustomerData("081234567890").size(), 22u);
     EXPECT_EQ(PrepaidCustomerData("8123"), "8123                80");
     EXPECT_EQ(StatusCheckRecord("081300000016"), "5XXX010081300000016        00");
-    EXPECT_EQ(VoucherCustomerData("12345678"), "12345678            00");
 }
 
 TEST(PrepaidRecords, KindsEndpointsAndMobileNumbers) {
@@ -93,11 +92,6 @@ TEST(VoucherGameRecords, GameLinesTakenApart) {
     for (const char* broken : {"FF|70 DIAMOND*140 DIAMOND|800021|ID", "FF|70 DIAMOND|80002|ID",
                                "FF|70 DIAMOND", "|70 DIAMOND|800021|ID"})
         EXPECT_FALSE(ParseGameLine(broken)) << broken;
-}
-
-TEST(VoucherGameRecords, DetailLinesOfTheHostText) {
-    EXPECT_EQ(VoucherDetailLines("VOUCHER GAME FF|ID : 12345678|HARGA : Rp 10.000"),
-              (std::vector<std::string>{"VOUCHER GAME FF", "ID : 12345678", "HARGA : Rp 10.000"}));
 }
 
 }  // namespace
