@@ -37,8 +37,8 @@ bool DemoProducts::Load(const std::string& folder, std::string* error) {
             DemoBill bill{f[0], f[1], f[2], f[3], 0, 0, f[6], f[7]};
             if (f.size() > 8 && !f[8].empty()) bill.language = f[8];
             if (bill.productCode.size() != 6) return *why = "product code of 6 characters", false;
-            if (bill.customer.empty() || bill.customer.size() > 20)
-                return *why = "customer number of 1 to 20 characters", false;
+            if (bill.customer.empty() || bill.customer.size() > 60)
+                return *why = "customer number of 1 to 60 characters", false;
             if (!ReadMoney(f[4], false, &bill.amount) || !ReadMoney(f[5], false, &bill.adminFee))
                 return *why = "amount and admin fee in whole rupiah digits", false;
             bills_.push_back(std::move(bill));

@@ -222,6 +222,10 @@ std::optional<BillAmounts> OpenBillScreen::ReadAmounts(const ProductReply& reply
     return ReadBillAmounts(ctx_.ui, reply, record);
 }
 
+bool OpenBillScreen::AcceptNumber(const std::string&) {
+    return true;
+}
+
 void OpenBillScreen::AfterInquiry(const ProductReply&) {}
 
 bool OpenBillScreen::ReadyToPay() {
@@ -266,6 +270,7 @@ void OpenBillScreen::btnInqPostpaidClick() {
     if (Busy()) return;
     const std::string number = Trim(FromQString(txtIdpel->text()));
     if (static_cast<int>(number.size()) >= looks_.shortestNumber) {
+        if (!AcceptNumber(number)) return;
         {
             const ScreenBusy busy(*this, busy_);
             response_.clear();
@@ -285,7 +290,7 @@ void OpenBillScreen::btnInqPostpaidClick() {
         txtBayar->setFocus();
         return;
     }
-    ShowOperatorMessage(ctx_.ui, "U02:I-TR", 100, looks_.shortNumberText);
+    ShowOperatorMessage(ctx_.ui, "U02:I-TR", 100, ShortNumberText());
     Reset();
 }
 

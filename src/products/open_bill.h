@@ -62,6 +62,8 @@ class OpenBillScreen : public ProductScreen {
     // A number of this length, too short to ask for, moves the focus to the cash when a priced
     // bill is on screen: by default only an empty one.
     virtual bool NumberMovesToCash(std::size_t length) const { return length == 0; }
+    // False (and the operator told) for a number the inquiry could not carry whole.
+    virtual bool AcceptNumber(const std::string& number);
     // After a good inquiry has been shown (packages, payment kinds, insurance box).
     virtual void AfterInquiry(const ProductReply& reply);
     // Checks of the member before the cash is checked; false ends the press.
@@ -76,6 +78,8 @@ class OpenBillScreen : public ProductScreen {
     virtual std::string LoggedProductCode() const;
     // Back to an empty screen; members add their own state.
     virtual void Reset();
+    // What a number too short to send is told.
+    virtual std::string ShortNumberText() const { return looks_.shortNumberText; }
 
     std::string ProductEntry() const;
     std::string Details() const;

@@ -3,6 +3,8 @@
 #include "products/pln_postpaid.h"
 #include "products/prepaid_credit.h"
 #include "products/remittance.h"
+#include "products/topup.h"
+#include "products/tv_donation.h"
 #include "products/voucher_game.h"
 
 namespace tago {
@@ -20,6 +22,18 @@ void RegisterProductScreens(ScreenRegistry& registry) {
     });
     registry.Add("Tf_Remittance", [](AppContext& ctx, QWidget* parent) -> QWidget* {
         return new Tf_Remittance(ctx, parent);
+    });
+    registry.Add("Tf_EMoney", [](AppContext& ctx, QWidget* parent) -> QWidget* {
+        return new Tf_EMoney(ctx, parent);
+    });
+    registry.Add("Tf_Streaming", [](AppContext& ctx, QWidget* parent) -> QWidget* {
+        return new Tf_Streaming(ctx, parent);
+    });
+    registry.Add("Tf_Televisi", [](AppContext& ctx, QWidget* parent) -> QWidget* {
+        return new Tf_Televisi(ctx, parent);
+    });
+    registry.Add("Tf_Donasi", [](AppContext& ctx, QWidget* parent) -> QWidget* {
+        return new Tf_Donasi(ctx, parent);
     });
 }
 
