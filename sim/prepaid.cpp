@@ -86,15 +86,11 @@ bool DemoPrepaid::Load(const std::string& folder, std::string* error) {
 }
 
 void DemoPrepaid::Register(Dispatcher& dispatcher) {
-    inquiryBefore_ = ProductHandlerBefore(dispatcher, "0200", "380000");
-    paymentBefore_ = ProductHandlerBefore(dispatcher, "0200", "180000");
-    followUpBefore_ = ProductHandlerBefore(dispatcher, "0200", "170000");
-    dispatcher.Add({"0200", "380000", "", Scope::Product},
-                   [this](const DemoRequest& in, DemoReply& out) { OnInquiry(in, out); });
-    dispatcher.Add({"0200", "180000", "", Scope::Product},
-                   [this](const DemoRequest& in, DemoReply& out) { OnPayment(in, out); });
-    dispatcher.Add({"0200", "170000", "", Scope::Product},
-                   [this](const DemoRequest& in, DemoReply& out) { OnStatusCheck(in, out); });
+    before_ = TakeProductRoutes(
+        dispatcher,
+        {[this](const DemoRequest& in, DemoReply& out) { OnInquiry(in, out); },
+         [this](const DemoRequest& in, DemoReply& out) { OnPayment(in, out); },
+         [this](const DemoRequest& in, DemoReply& out) { OnStatusCheck(in, out); }});
 }
 
 const PrepaidProduct* DemoPrepaid::Find(const std::string& code) const {
@@ -142,7 +138,7 @@ void DemoPrepaid::OnInquiry(const DemoRequest& in, DemoReply& out) {
     const std::string& e48 = in.message.GetBit(48);
     const PrepaidProduct* p = Find(Copy(e48, 1, 6));
     if (p == nullptr) {
-        PassOn(inquiryBefore_, in, out);
+        PassOn(before_.inquiry, in, out);
         return;
     }
     Note(in);
@@ -166,7 +162,7 @@ void DemoPrepaid::OnPayment(const DemoRequest& in, DemoReply& out) {
     const std::string& e48 = in.message.GetBit(48);
     const PrepaidProduct* p = Find(Copy(e48, 1, 6));
     if (p == nullptr) {
-        PassOn(paymentBefore_, in, out);
+        PassOn(before_.payment, in, out);
         return;
     }
     Note(in);
@@ -211,7 +207,7 @@ void DemoPrepaid::OnPayment(const DemoRequest& in, DemoReply& out) {
 void DemoPrepaid::OnStatusCheck(const DemoRequest& in, DemoReply& out) {
     const std::string& e48 = in.message.GetBit(48);
     if (Copy(e48, 1, 6) != kStatusCheckProduct) {
-        PassOn(followUpBefore_, in, out);
+        PassOn(before_.followUp, in, out);
         return;
     }
     Note(in);

@@ -94,9 +94,7 @@ class DemoPrepaid {
     DemoProducts& products_;
     std::vector<PrepaidProduct> items_;
     std::map<std::string, PrepaidBehaviour> behaviours_;
-    Handler inquiryBefore_;
-    Handler paymentBefore_;
-    Handler followUpBefore_;
+    ProductRoutes before_;  // the handlers the routes had before
     std::map<std::string, int> checks_;  // phone number -> status checks received
     std::map<std::string, WifiPurchase> wifi_;  // phone number -> its last "WIFI ID" purchase
     std::vector<PrepaidSeen> seen_;

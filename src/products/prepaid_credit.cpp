@@ -195,7 +195,7 @@ void Tf_praindosat::LoadPriceList() {
                                                                        : kPriceListMalformedText);
         return;
     }
-    ctx_.catalogue.Keep(key, list.text);
+    ctx_.catalogue.Keep(key, reply);
     providers_ = std::move(list.providers);
 }
 

@@ -2,11 +2,11 @@
 
 #include "core/text.h"
 #include "paykit/product_steps.h"
+#include "web/catalogue.h"
 
 namespace tago {
 namespace {
 
-constexpr std::string_view kMarker = "CHK";
 constexpr int kDenominationGap = 200;
 constexpr std::size_t kCodeLength = 6;
 
@@ -14,14 +14,6 @@ const PrepaidKind kKinds[] = {
     {"001", " - PEMBELIAN PULSA PRABAYAR [HP] - ", " TRANSAKSI PULSA ", "HARGA PULSA Rp"},
     {"002", " - PEMBELIAN PAKET DATA [HP] - ", " TRANSAKSI PAKET DATA ", "HARGA PAKET DATA Rp"},
 };
-
-std::string WithoutLineBreaks(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text)
-        if (c != '\r' && c != '\n') out += c;
-    return out;
-}
 
 // One "name|captions|codes|details" entry; false when its lists do not line up.
 bool ReadProvider(std::string_view entry, PrepaidProvider* provider) {
@@ -51,13 +43,9 @@ int PrepaidEndpointEntry(std::string_view provider) {
 
 PriceList ParsePriceList(std::string_view reply) {
     PriceList list;
-    list.text = WithoutLineBreaks(reply);
-    const std::string_view text = list.text;
-    if (text.size() < kMarker.size() || text.substr(text.size() - kMarker.size()) != kMarker)
-        return list;
-    TExplodeArray entries = Explode("#", text);
-    entries.pop_back();  // the marker
-    for (const std::string& entry : entries) {
+    const std::optional<TextLines> entries = CatalogueEntries(reply);
+    if (!entries) return list;
+    for (const std::string& entry : *entries) {
         PrepaidProvider provider;
         if (!ReadProvider(entry, &provider)) {
             list.status = PriceListStatus::Malformed;

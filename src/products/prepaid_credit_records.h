@@ -58,7 +58,6 @@ enum class PriceListStatus {
 
 struct PriceList {
     PriceListStatus status = PriceListStatus::Incomplete;
-    std::string text;  // the reply without carriage returns and line feeds (what is kept)
     std::vector<PrepaidProvider> providers;
 };
 

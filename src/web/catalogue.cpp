@@ -156,10 +156,16 @@ ParsedProductList ParseProductList(ProductList list, std::string_view reply) {
             break;
         }
         default:
-            parsed.lines = AllButLast(Explode("#", text));
+            parsed.lines = *CatalogueEntries(text);
             break;
     }
     return parsed;
+}
+
+std::optional<TextLines> CatalogueEntries(std::string_view reply) {
+    const std::string text = WithoutLineBreaks(reply);
+    if (!EndsWith(text, kMarker)) return std::nullopt;
+    return AllButLast(Explode("#", text));
 }
 
 TextLines ParseRegionalList(RegionLevel level, std::string_view listText) {

@@ -62,6 +62,9 @@ struct ParsedProductList {
     TextLines details;  // donations only: the whole reply without its marker, as one line
 };
 ParsedProductList ParseProductList(ProductList list, std::string_view reply);
+// The entries of a product-list reply: line breaks dropped, split at "#", the final "CHK"
+// marker left off; nothing when the marker is missing.
+std::optional<TextLines> CatalogueEntries(std::string_view reply);
 
 enum class RegionLevel { Regencies, Districts, Villages };
 

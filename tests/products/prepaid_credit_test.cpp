@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
@@ -14,64 +13,24 @@
 #include "core/payment_journal.h"
 #include "core/ui/rupiah_edit.h"
 #include "paykit/payment_outcome.h"
-#include "print/printer_sink_sim.h"
 #include "products/prepaid_credit.h"
-#include "products/product_screens.h"
-#include "sim/web/catalogue_server.h"
-#include "support/demo_context.h"
-#include "web/demo_ftp.h"
+#include "tests/products/catalogue_screen_fixture.h"
 
 namespace tago {
 namespace {
 
 using Screen = Tf_praindosat;
-using test::PrinterSinkSimulator;
 
 constexpr const char* kPath = "/list/product/pulsa";
 
-class PrepaidCreditScreen : public ::testing::Test {
+class PrepaidCreditScreen : public test::CatalogueScreenTest<Screen> {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(demo.started) << demo.startError;
-        test::CopyTree(QString::fromStdString(test::SourcePath("sim/data/catalogue")),
-                       catalogueData.path());
-        web = std::make_unique<sim::CatalogueServer>(catalogueData.path().toStdString());
-        ASSERT_TRUE(web->Listen(0));
-        AppContext& c = demo.ctx();
-        c.channelState.ServiceEndpoint[kCatalogueEntry] =
-            "127.0.0.1:" + std::to_string(web->Port()) + ":5";
-        c.session.DownloadToken = "dl-token-1";
-        c.config.ConfigPaper = "0";
-        c.config.ConfigTypePrinter = "LX-300+";
-        c.startup.DotMatrixMode = true;
-        auto sink = std::make_unique<PrinterSinkSimulator>();
-        printer = sink.get();
-        c.UseRawSink(std::move(sink));
-        RegisterProductScreens(c.screens);
-    }
-    void TearDown() override { delete screen.data(); }
-
-    // As the console opens it: the menu item's tag, endpoint 11, a fresh instance shown.
+    // As the console opens it: the menu item's tag, endpoint 11.
     void Open(const char* tag) {
-        delete screen.data();
-        AppContext& c = demo.ctx();
-        c.console.SelectedItemTag = tag;
-        c.channel.SelectEndpoint(c.channelState.ServiceEndpoint[11]);
-        const ScreenFactory* factory = c.screens.Find("Tf_praindosat");
-        ASSERT_NE(factory, nullptr);
-        screen = qobject_cast<Screen*>((*factory)(c, nullptr));
-        ASSERT_NE(screen, nullptr);
-        screen->show();
-        screen->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(screen.data()));
+        demo.ctx().console.SelectedItemTag = tag;
+        CatalogueScreenTest::Open("Tf_praindosat", 11);
     }
 
-    template <typename T>
-    T* Find(const char* name) {
-        T* widget = screen->findChild<T*>(name);
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
     QComboBox* Providers() { return Find<QComboBox>("cbx_provider"); }
     QComboBox* Denominations() { return Find<QComboBox>("CBDenom"); }
     DigitsEdit* Phone() { return Find<DigitsEdit>("EMsisdn"); }
@@ -94,21 +53,6 @@ class PrepaidCreditScreen : public ::testing::Test {
         demo.ui.QueueAnswer(kResultYes);
         QTest::mouseClick(Find<QPushButton>("dxButton6"), Qt::LeftButton);
     }
-
-    // What reached the prepaid handlers: entry, processing code, element 48, amount.
-    std::vector<std::string> Seen() const {
-        std::vector<std::string> seen;
-        for (const sim::PrepaidSeen& s : demo.prepaid.Seen())
-            seen.push_back(std::to_string(s.entry) + " " + s.processingCode + " [" + s.element48 +
-                           "] " + std::to_string(s.amount));
-        return seen;
-    }
-    std::vector<std::string> MessageTexts() const {
-        std::vector<std::string> texts;
-        for (const OperatorMessage& m : demo.ui.Messages())
-            texts.push_back(m.code + ":" + std::to_string(m.number) + " " + m.text);
-        return texts;
-    }
     int BalanceRequests() const {
         int n = 0;
         for (const std::string& body : demo.Received()) {
@@ -119,26 +63,19 @@ class PrepaidCreditScreen : public ::testing::Test {
         return n;
     }
     // The catalogue requests of one kind.
-    int ListRequests(const std::string& kind) const {
+    int ListRequests(const std::string& kind) {
         int n = 0;
-        for (const auto& r : web->Requests())
+        for (const auto& r : web.Server().Requests())
             n += r.path == kPath && r.body.find("\"param\":\"" + kind + "\"") != std::string::npos;
         return n;
     }
-    Money Balance() const { return demo.products.BalanceOf("QAL0001")->balance; }
-
-    test::DemoHostContext demo;
-    QTemporaryDir catalogueData;
-    std::unique_ptr<sim::CatalogueServer> web;
-    PrinterSinkSimulator* printer = nullptr;
-    QPointer<Screen> screen;
 };
 
 TEST_F(PrepaidCreditScreen, PhoneCreditBoughtOnceWithNothingPrinted) {
     Open("1");
     // The price list: path, headers and the body in its key order.
-    ASSERT_EQ(web->RequestCount(kPath), 1);
-    const auto* request = web->LastRequest(kPath);
+    ASSERT_EQ(web.Server().RequestCount(kPath), 1);
+    const auto* request = web.Server().LastRequest(kPath);
     EXPECT_EQ(request->method, "POST");
     EXPECT_EQ(request->headers.at("token"), "dl-token-1");
     EXPECT_EQ(request->headers.at("user-agent"), "Client Versi 2.0.0.1 @ QAL");
@@ -225,7 +162,7 @@ TEST_F(PrepaidCreditScreen, DataPackagesHaveTheirOwnKeptListAndALongCaption) {
     Open("1");
     EXPECT_EQ(ListRequests("001"), 1);
     EXPECT_EQ(ListRequests("002"), 1);
-    EXPECT_EQ(web->RequestCount(kPath), 2);
+    EXPECT_EQ(web.Server().RequestCount(kPath), 2);
     EXPECT_EQ(Providers()->count(), 4);
 }
 
@@ -391,7 +328,7 @@ class PrepaidBadList : public PrepaidCreditScreen,
                        public ::testing::WithParamInterface<BadList> {};
 
 TEST_P(PrepaidBadList, NothingKeptAndNothingToSell) {
-    const std::string file = catalogueData.path().toStdString() + "/list/product/pulsa/001.txt";
+    const std::string file = web.Data() + "/list/product/pulsa/001.txt";
     if (std::string(GetParam().reply).empty())
         QFile::remove(QString::fromStdString(file));
     else

@@ -36,7 +36,6 @@ TEST(PrepaidRecords, PriceListTakenApart) {
     const PriceList list = ParsePriceList(
         "TSEL|T 5*T 10|500505*500510|D5*D10#\r\nWIFI ID|1 HARI|509001|24 JAM#CHK\r\n");
     ASSERT_EQ(list.status, PriceListStatus::Complete);
-    EXPECT_EQ(list.text, "TSEL|T 5*T 10|500505*500510|D5*D10#WIFI ID|1 HARI|509001|24 JAM#CHK");
     ASSERT_EQ(list.providers.size(), 2u);
     EXPECT_EQ(list.providers[0].name, "TSEL");
     ASSERT_EQ(list.providers[0].denominations.size(), 2u);

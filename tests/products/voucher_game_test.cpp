@@ -6,71 +6,31 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QTest>
 
 #include "core/payment_journal.h"
 #include "core/ui/rupiah_edit.h"
 #include "paykit/payment_outcome.h"
-#include "print/printer_sink_sim.h"
-#include "products/product_screens.h"
 #include "products/voucher_game.h"
-#include "sim/web/catalogue_server.h"
-#include "support/demo_context.h"
-#include "web/demo_ftp.h"
+#include "tests/products/catalogue_screen_fixture.h"
 
 namespace tago {
 namespace {
 
 using Screen = Tf_VoucherGame;
-using test::PrinterSinkSimulator;
 
-class VoucherGameScreen : public ::testing::Test {
+class VoucherGameScreen : public test::CatalogueScreenTest<Screen> {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(demo.started) << demo.startError;
-        test::CopyTree(QString::fromStdString(test::SourcePath("sim/data/catalogue")),
-                       catalogueData.path());
-        web = std::make_unique<sim::CatalogueServer>(catalogueData.path().toStdString());
-        ASSERT_TRUE(web->Listen(0));
-        AppContext& c = demo.ctx();
-        c.channelState.ServiceEndpoint[kCatalogueEntry] =
-            "127.0.0.1:" + std::to_string(web->Port()) + ":5";
-        c.session.DownloadToken = "dl-token-1";
-        c.config.ConfigPaper = "0";
-        c.config.ConfigTypePrinter = "LX-300+";
-        c.startup.DotMatrixMode = true;
-        auto sink = std::make_unique<PrinterSinkSimulator>();
-        printer = sink.get();
-        c.UseRawSink(std::move(sink));
-        RegisterProductScreens(c.screens);
-    }
-    void TearDown() override { delete screen.data(); }
+    // As the console opens it: endpoint 27.
+    void Open() { CatalogueScreenTest::Open("Tf_VoucherGame", 27); }
 
-    // As the console opens it: endpoint 27, a fresh instance shown.
-    void Open() {
-        AppContext& c = demo.ctx();
-        c.channel.SelectEndpoint(c.channelState.ServiceEndpoint[27]);
-        const ScreenFactory* factory = c.screens.Find("Tf_VoucherGame");
-        ASSERT_NE(factory, nullptr);
-        screen = qobject_cast<Screen*>((*factory)(c, nullptr));
-        ASSERT_NE(screen, nullptr);
-        screen->show();
-        screen->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(screen.data()));
-    }
-
-    template <typename T>
-    T* Find(const char* name) {
-        T* widget = screen->findChild<T*>(name);
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
     QComboBox* Games() { return Find<QComboBox>("cbxProduct"); }
     QComboBox* Vouchers() { return Find<QComboBox>("cbxKodeVoucer"); }
     DigitsEdit* Number() { return Find<DigitsEdit>("txtIdpel"); }
     TmmRupiahEdit* Cash() { return Find<TmmRupiahEdit>("txtBayar"); }
-    std::string Details() { return FromQString(Find<QPlainTextEdit>("txtInfoDetail")->toPlainText()); }
+    std::string Details() {
+        return FromQString(Find<QPlainTextEdit>("txtInfoDetail")->toPlainText());
+    }
 
     void Price(const std::string& number) {
         QTest::keyClicks(Number(), ToQString(number));
@@ -80,25 +40,6 @@ class VoucherGameScreen : public ::testing::Test {
         QTest::keyClicks(Cash(), ToQString(cash));
         QTest::mouseClick(Find<QPushButton>("buBayarSmart"), Qt::LeftButton);
     }
-    std::vector<std::string> Seen() const {
-        std::vector<std::string> seen;
-        for (const sim::PrepaidSeen& s : demo.prepaid.Seen())
-            seen.push_back(std::to_string(s.entry) + " " + s.processingCode + " [" + s.element48 +
-                           "] " + std::to_string(s.amount));
-        return seen;
-    }
-    std::vector<std::string> MessageTexts() const {
-        std::vector<std::string> texts;
-        for (const OperatorMessage& m : demo.ui.Messages())
-            texts.push_back(m.code + ":" + std::to_string(m.number) + " " + m.text);
-        return texts;
-    }
-
-    test::DemoHostContext demo;
-    QTemporaryDir catalogueData;
-    std::unique_ptr<sim::CatalogueServer> web;
-    PrinterSinkSimulator* printer = nullptr;
-    QPointer<Screen> screen;
 };
 
 TEST_F(VoucherGameScreen, AVoucherPricedAndBoughtOnceWithItsReceipt) {
@@ -121,7 +62,7 @@ TEST_F(VoucherGameScreen, AVoucherPricedAndBoughtOnceWithItsReceipt) {
               "VOUCHER GAME FREE FIRE\nID : 12345678\nPRODUK : 140 DIAMOND\nHARGA : Rp 19.500");
     EXPECT_TRUE(Cash()->hasFocus());
     demo.ui.QueueAnswer(kResultYes);
-    const Money before = demo.products.BalanceOf("QAL0001")->balance;
+    const Money before = Balance();
     Pay("20000");
 
     // Element 48: the code, "0", the number blank-padded to 20, "00".
@@ -130,7 +71,7 @@ TEST_F(VoucherGameScreen, AVoucherPricedAndBoughtOnceWithItsReceipt) {
                           "27 180000 [8000220" "12345678            " "00] 19500",
                       }));
     EXPECT_EQ(demo.products.Ledger().PaymentsOfCustomer("12345678"), 1);
-    EXPECT_EQ(demo.products.BalanceOf("QAL0001")->balance, before - 19500);
+    EXPECT_EQ(Balance(), before - 19500);
     ASSERT_EQ(printer->Jobs().size(), 1u);
     EXPECT_NE(printer->Jobs()[0].bytes.find("ASLI"), std::string::npos);
     EXPECT_NE(printer->Jobs()[0].bytes.find("KODE VOUCHER"), std::string::npos);
@@ -218,7 +159,7 @@ TEST_F(VoucherGameScreen, ALostPurchaseReplyIsAnUnknownOutcome) {
 }
 
 TEST_F(VoucherGameScreen, AGameWhoseVouchersDoNotPairUpIsLeftOut) {
-    test::WriteFile(catalogueData.path().toStdString() + "/list/product/games.txt",
+    test::WriteFile(web.Data() + "/list/product/games.txt",
                     "BROKEN|A*B|800011|ID#FREE FIRE|70 DIAMOND|800021|#CHK");
     Open();
     ASSERT_EQ(demo.ui.Messages().size(), 1u);

@@ -7,6 +7,7 @@
 
 #include "sim/prepaid.h"
 #include "support/fixed_clock.h"
+#include "tests/sim/ask.h"
 #include "support/fixtures.h"
 
 namespace tago::sim {
@@ -29,17 +30,7 @@ class PrepaidAnswers : public ::testing::Test {
         prepaid.Register(dispatcher);
     }
 
-    DemoReply Ask(const std::vector<std::pair<int, std::string>>& e, int entry) {
-        TIsoAJN request;
-        for (const auto& [k, v] : e)
-            request.SetBit(k, v);
-        request.Unpack(request.Pack(0, "0200").substr(2));
-        DemoReply reply;
-        const Handler* handler = dispatcher.Find(request, false);
-        EXPECT_NE(handler, nullptr);
-        if (handler != nullptr) (*handler)(DemoRequest{request, entry, false, true}, reply);
-        return reply;
-    }
+    DemoReply Ask(const Elements& e, int entry) { return sim::Ask(dispatcher, e, entry); }
     DemoReply Inquire(const std::string& e48, int entry) {
         return Ask({{3, "380000"}, {48, e48}}, entry);
     }
