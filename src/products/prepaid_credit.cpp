@@ -54,7 +54,9 @@ QLabel* Attach(const char* text, QWidget* field, QWidget* parent) {
 }  // namespace
 
 Tf_praindosat::Tf_praindosat(AppContext& ctx, QWidget* parent)
-    : ProductScreen(ctx, "", parent), kind_(PrepaidKindOf(KindOfTag(ctx.console.SelectedItemTag))) {
+    // The shortcut picture sets a product code; the screen gives it up when it closes.
+    : ProductScreen(ctx, ctx.console.ProductCode, parent),
+      kind_(PrepaidKindOf(KindOfTag(ctx.console.SelectedItemTag))) {
     setObjectName("Tf_praindosat");
 
     lblHeader_ = new QLabel(QString::fromLatin1(kind_.header), this);

@@ -380,5 +380,14 @@ TEST_F(PrepaidCreditScreen, EveryFieldIsNamedAndTheScreenFits) {
     EXPECT_LE(Denominations()->width(), 1000);
 }
 
+// The "PULSA" shortcut sets a product code; "&TUTUP" gives it up.
+TEST_F(PrepaidCreditScreen, ClosingGivesUpTheShortcutsProductCode) {
+    demo.ctx().console.ProductCode = "500511";
+    Open("1");
+    QTest::mouseClick(Find<QPushButton>("dxButton1"), Qt::LeftButton);
+    EXPECT_FALSE(screen->isVisible());
+    EXPECT_EQ(demo.ctx().console.ProductCode, "");
+}
+
 }  // namespace
 }  // namespace tago
