@@ -17,6 +17,7 @@
 #include "sim/messages.h"
 #include "sim/pln.h"
 #include "sim/pln_prepaid.h"
+#include "sim/prepaid.h"
 #include "sim/products.h"
 #include "sim/report_files.h"
 #include "sim/reports.h"
@@ -156,6 +157,7 @@ int main(int argc, char* argv[]) {
     tago::sim::DemoCollective collective;
     tago::sim::DemoPln pln(clock, products);
     tago::sim::DemoPlnPrepaid prepaid(clock, products);
+    tago::sim::DemoPrepaid prepaid(products);
     tago::sim::DemoSession session(*profile, clock);
     tago::sim::DemoMessages messages(clock);
     tago::sim::DemoDeposit deposit(clock);

@@ -184,7 +184,7 @@ void DemoPln::OnInquiry(const DemoRequest& in, DemoReply& out) {
     const PlnCustomer* c =
         Copy(e48, 1, 6) == kPlnPostpaidCode ? Find(Trim(Copy(e48, 8, 20))) : nullptr;
     if (c == nullptr) {
-        PassOn(inquiryBefore_, in, out);
+        PassOn(before_.inquiry, in, out);
         return;
     }
     switch (c->behaviour) {
@@ -230,7 +230,7 @@ void DemoPln::OnPayment(const DemoRequest& in, DemoReply& out) {
     const PlnCustomer* c =
         Copy(e48, 1, 6) == kPlnPostpaidCode ? Find(Trim(Copy(e48, 8, 20))) : nullptr;
     if (c == nullptr) {
-        PassOn(paymentBefore_, in, out);
+        PassOn(before_.payment, in, out);
         return;
     }
     if (!Count(in, out)) return;
@@ -267,7 +267,7 @@ void DemoPln::OnSheet(const DemoRequest& in, DemoReply& out) {
     const std::string reference = Trim(in.message.GetBit(37));
     const auto paid = paid_.find(reference);
     if (paid == paid_.end()) {
-        PassOn(followUpBefore_, in, out);
+        PassOn(before_.followUp, in, out);
         return;
     }
     const PlnCustomer& c = *paid->second.customer;

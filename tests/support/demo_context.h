@@ -19,6 +19,7 @@
 #include "sim/messages.h"
 #include "sim/pln.h"
 #include "sim/pln_prepaid.h"
+#include "sim/prepaid.h"
 #include "sim/products.h"
 #include "sim/report_files.h"
 #include "sim/reports.h"
@@ -101,6 +102,8 @@ class DemoHostContext : public TestContext {
           deposit(clock),
           reports(clock),
           reprint(clock) {
+          prepaid(products),
+          session(ctx().hostProfile, clock) {
         std::string error;
         sim::DemoHostOptions options;
         options.seconds = seconds;
@@ -155,6 +158,7 @@ class DemoHostContext : public TestContext {
     sim::DemoProducts products;
     sim::DemoPln pln;  // electricity customers, on top of products
     sim::DemoPlnPrepaid prepaid;  // electricity tokens and non-bill charges, on top of pln
+    sim::DemoPrepaid prepaid;  // phone credit, data packages and game vouchers
     sim::DemoCollective collective;
     sim::DemoSession session;  // login, password policy, registration
     sim::DemoMessages messages;  // the helpdesk conversations ("624")
