@@ -1,5 +1,5 @@
 // Families of the demo host that take over a route from the handlers registered before them:
-// what is not their own goes on to the handler that had the route.
+// what is not their own goes on to the handler that had the route (PassOn, in dispatcher.h).
 #pragma once
 
 #include <string>
@@ -17,16 +17,6 @@ inline Handler HandlerBefore(const Dispatcher& dispatcher, std::string_view mti,
     probe.SetBit(3, processingCode);
     const Handler* handler = dispatcher.Find(probe, false);
     return handler != nullptr ? *handler : Handler();
-}
-
-// A request that is not this family's: the handler before answers it, or "14" when none does.
-inline void PassOn(const Handler& before, const DemoRequest& in, DemoReply& out) {
-    if (before) {
-        before(in, out);
-        return;
-    }
-    out.message.SetBit(39, "14");
-    out.message.SetBit(62, "NOMOR PELANGGAN TIDAK TERDAFTAR");
 }
 
 // A refusal: the code and the text, no stub.

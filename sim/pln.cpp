@@ -85,15 +85,11 @@ bool DemoPln::Load(const std::string& folder, std::string* error) {
 }
 
 void DemoPln::Register(Dispatcher& dispatcher) {
-    inquiryBefore_ = HandlerBefore(dispatcher, "0200", "380000");
-    paymentBefore_ = HandlerBefore(dispatcher, "0200", "180000");
-    followUpBefore_ = HandlerBefore(dispatcher, "0200", "170000");
-    dispatcher.Add({"0200", "380000", "", Scope::Product},
-                   [this](const DemoRequest& in, DemoReply& out) { OnInquiry(in, out); });
-    dispatcher.Add({"0200", "180000", "", Scope::Product},
-                   [this](const DemoRequest& in, DemoReply& out) { OnPayment(in, out); });
-    dispatcher.Add({"0200", "170000", "", Scope::Product},
-                   [this](const DemoRequest& in, DemoReply& out) { OnSheet(in, out); });
+    before_ = TakeProductRoutes(
+        dispatcher,
+        {[this](const DemoRequest& in, DemoReply& out) { OnInquiry(in, out); },
+         [this](const DemoRequest& in, DemoReply& out) { OnPayment(in, out); },
+         [this](const DemoRequest& in, DemoReply& out) { OnSheet(in, out); }});
 }
 
 const PlnCustomer* DemoPln::Find(const std::string& number) const {
