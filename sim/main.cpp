@@ -157,7 +157,7 @@ int main(int argc, char* argv[]) {
     tago::sim::DemoCollective collective;
     tago::sim::DemoPln pln(clock, products);
     tago::sim::DemoPlnPrepaid prepaid(clock, products);
-    tago::sim::DemoPrepaid prepaid(products);
+    tago::sim::DemoPrepaid credit(products);
     tago::sim::DemoSession session(*profile, clock);
     tago::sim::DemoMessages messages(clock);
     tago::sim::DemoDeposit deposit(clock);
@@ -179,6 +179,11 @@ int main(int argc, char* argv[]) {
             return 1;
         }
         prepaid.Register(host.Handlers());
+        if (!credit.Load(dataPath, &error)) {
+            std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());
+            return 1;
+        }
+        credit.Register(host.Handlers());
         tago::sim::RegisterReportFiles(host.Handlers());
         collective.Register(host.Handlers());
         tago::sim::RegisterConsole(host.Handlers(), clock);

@@ -19,7 +19,6 @@ const std::set<std::string> kNotBuiltYet = {
     "Tf_Kolektif",
     "Tf_PaymentKolektifPLN",
     "Tf_MultiFinance",
-    "Tf_LapMultibillerFTP",
     "Tf_KolektifPDAM",
     "Tf_PaymentKolektifMB",
     "Tf_kaiBaru",

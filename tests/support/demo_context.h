@@ -97,13 +97,12 @@ class DemoHostContext : public TestContext {
         : products(clock),
           pln(clock, products),
           prepaid(clock, products),
+          credit(products),
           session(ctx().hostProfile, clock),
           messages(clock),
           deposit(clock),
           reports(clock),
           reprint(clock) {
-          prepaid(products),
-          session(ctx().hostProfile, clock) {
         std::string error;
         sim::DemoHostOptions options;
         options.seconds = seconds;
@@ -120,6 +119,8 @@ class DemoHostContext : public TestContext {
         pln.Register(host->Handlers());
         if (!prepaid.Load(SourcePath("sim/data"), &error)) started = false, startError = error;
         prepaid.Register(host->Handlers());
+        if (!credit.Load(SourcePath("sim/data"), &error)) started = false, startError = error;
+        credit.Register(host->Handlers());
         sim::RegisterReportFiles(host->Handlers());
         collective.Register(host->Handlers());
         sim::RegisterConsole(host->Handlers(), clock);
@@ -158,7 +159,7 @@ class DemoHostContext : public TestContext {
     sim::DemoProducts products;
     sim::DemoPln pln;  // electricity customers, on top of products
     sim::DemoPlnPrepaid prepaid;  // electricity tokens and non-bill charges, on top of pln
-    sim::DemoPrepaid prepaid;  // phone credit, data packages and game vouchers
+    sim::DemoPrepaid credit;  // phone credit, data packages and game vouchers
     sim::DemoCollective collective;
     sim::DemoSession session;  // login, password policy, registration
     sim::DemoMessages messages;  // the helpdesk conversations ("624")
