@@ -17,6 +17,7 @@
 #include "sim/products.h"
 #include "sim/report_files.h"
 #include "sim/session.h"
+#include "sim/single_bill.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ void PrintHelp() {
         "  --data DIR           customers, payment points and balances it answers from\n"
         "                       (customers.txt, payment_points.txt, balances.txt,\n"
         "                       collective_collectors.txt, collective_members.txt,\n"
-        "                       pln_customers.txt) and the operator session\n"
+        "                       pln_customers.txt, single_bills.txt) and the operator session\n"
         "                       (operator_policies.txt, versions.txt, ...)\n"
         "  --bind ADDRESS       address to listen on (default 127.0.0.1)\n"
         "  --config-port N      configuration port (default 7070; 0 picks a free one)\n"
@@ -146,6 +147,7 @@ int main(int argc, char* argv[]) {
     tago::sim::DemoProducts products(clock);
     tago::sim::DemoCollective collective;
     tago::sim::DemoPln pln(clock, products);
+    tago::sim::DemoSingleBill singleBill(clock, products);
     tago::sim::DemoSession session(*profile, clock);
     if (!dataPath.empty()) {
         if (!products.Load(dataPath, &error) || !collective.Load(dataPath, &error)) {
@@ -158,6 +160,11 @@ int main(int argc, char* argv[]) {
             return 1;
         }
         pln.Register(host.Handlers());
+        if (!singleBill.Load(dataPath, &error)) {
+            std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());
+            return 1;
+        }
+        singleBill.Register(host.Handlers());
         tago::sim::RegisterReportFiles(host.Handlers());
         collective.Register(host.Handlers());
         tago::sim::RegisterConsole(host.Handlers(), clock);
