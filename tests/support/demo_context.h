@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QTemporaryDir>
 
@@ -58,6 +59,17 @@ class TestContext {
     }
 
     AppContext& ctx() { return *context; }
+
+    // The activity log's lines in clear, without their time stamps.
+    std::vector<std::string> ActivityLines() const {
+        std::vector<std::string> lines;
+        for (const std::string& line :
+             Explode("\r\n", ReadFile(context->log.ActivityLogPath())))
+            if (line.size() > 24)
+                lines.push_back(
+                    UnscrambleText(line.substr(24), context->site.LogKey()).value_or("?"));
+        return lines;
+    }
 
     QTemporaryDir dir;
     FixedClock clock;
