@@ -14,9 +14,6 @@ constexpr struct {
     {"inquiry-unanswered", SingleBillBehaviour::InquiryUnanswered},
     {"payment-refused", SingleBillBehaviour::PaymentRefused},
     {"payment-refused-silently", SingleBillBehaviour::PaymentRefusedSilently},
-    {"payment-lost", SingleBillBehaviour::PaymentLost},
-    {"payment-silence", SingleBillBehaviour::PaymentSilence},
-    {"payment-wrong-processing-code", SingleBillBehaviour::PaymentWrongProcessingCode},
 };
 
 // What the host calls a product's bill and its customer number; property tax codes come from
@@ -140,21 +137,8 @@ void DemoSingleBill::Register(Dispatcher& dispatcher) {
                    [this](const DemoRequest& in, DemoReply& out) { OnPayment(in, out); });
 }
 
-int DemoSingleBill::PaymentsOfCustomer(const std::string& product,
-                                       const std::string& customer) const {
-    const auto it = byCustomer_.find(product + "|" + customer);
-    return it == byCustomer_.end() ? 0 : it->second;
-}
-
-int DemoSingleBill::PaymentsOf(const std::string& reference) const {
-    const auto it = byReference_.find(reference);
-    return it == byReference_.end() ? 0 : it->second;
-}
-
 int DemoSingleBill::DuplicatePayments() const {
     int duplicates = 0;
-    for (const auto& [key, count] : byCustomer_)
-        duplicates += count - 1;
     for (const auto& [key, count] : byReference_)
         duplicates += count - 1;
     return duplicates;
@@ -252,7 +236,7 @@ void DemoSingleBill::OnPayment(const DemoRequest& in, DemoReply& out) {
     const bool amountRead = ReadMoney(e4, false, &amount);
     seen_.push_back({in.entry, "180000", e48, in.message.GetBit(120), reference, amount});
     // Counted before anything else: a repeated payment is what the tests look for.
-    ++byCustomer_[product + "|" + c->customer];
+    products_.Ledger().Count(product, c->customer, reference);
     if (reference.empty()) return Refuse(out, "30", "NOMOR REFERENSI KOSONG");
     if (++byReference_[reference] > 1)
         return Refuse(out, "94", "TRANSAKSI GANDA: NOMOR REFERENSI INI SUDAH DIBAYAR");
@@ -277,19 +261,7 @@ void DemoSingleBill::OnPayment(const DemoRequest& in, DemoReply& out) {
                                FormatRupiah(due) + "|");
     out.message.SetBit(63, "CNSTRUK INI BUKTI PEMBAYARAN YANG SAH|CNTerima Kasih|");
     out.message.SetBit(120, c->note);
-    switch (c->behaviour) {
-        case SingleBillBehaviour::PaymentLost:
-            out.fault = Fault::CloseWithoutReply;
-            break;
-        case SingleBillBehaviour::PaymentSilence:
-            out.fault = Fault::Silence;
-            break;
-        case SingleBillBehaviour::PaymentWrongProcessingCode:
-            out.fault = Fault::WrongProcessingCode;
-            break;
-        default:
-            break;
-    }
+    out.fault = products_.Ledger().AfterDebit(c->customer);
 }
 
 }  // namespace tago::sim

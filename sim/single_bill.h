@@ -1,8 +1,9 @@
 // The demo host's single bills: BPJS health contributions ("900001", paid for 1 to 12 months),
 // BPJS penalties ("900031"), gas ("100401"), property tax (the regional catalogue's codes) and
 // vehicle tax ("780022"). One bill per inquiry, one payment per bill, and the faults a counter
-// must survive, among them payments debited and then left without a valid reply. Requests for
-// anything else go on to the handlers registered before.
+// must survive. Payments are counted on the shared ledger of products (per customer, payment
+// code or tax object), which also names the customers whose payment is debited and then left
+// without a valid reply. Requests for anything else go on to the handlers registered before.
 #pragma once
 
 #include <map>
@@ -18,13 +19,10 @@ namespace tago::sim {
 
 enum class SingleBillBehaviour {
     Ordinary,
-    InquiryRefused,             // 39 "88" with a text
-    InquiryUnanswered,          // the connection closes without a reply
-    PaymentRefused,             // 39 "05" with a text
-    PaymentRefusedSilently,     // 39 "05", no text
-    PaymentLost,                // debited, then the connection closes without a reply
-    PaymentSilence,             // debited, then no reply until past the time-out
-    PaymentWrongProcessingCode  // debited, the reply carries another processing code
+    InquiryRefused,         // 39 "88" with a text
+    InquiryUnanswered,      // the connection closes without a reply
+    PaymentRefused,         // 39 "05" with a text
+    PaymentRefusedSilently  // 39 "05", no text
 };
 
 struct SingleBillCustomer {
@@ -68,10 +66,7 @@ class DemoSingleBill {
 
     void Register(Dispatcher& dispatcher);
 
-    // Payments received for a bill (product and customer) and for a reference number, refused
-    // ones and repeats included.
-    int PaymentsOfCustomer(const std::string& product, const std::string& customer) const;
-    int PaymentsOf(const std::string& reference) const;
+    // Payments that repeated a reference number (answered "94").
     int DuplicatePayments() const;
     const std::vector<SingleBillSeen>& Seen() const { return seen_; }
     const std::vector<SingleBillCustomer>& Customers() const { return customers_; }
@@ -93,7 +88,6 @@ class DemoSingleBill {
     Handler inquiryBefore_;
     Handler paymentBefore_;
     std::map<std::string, int> byReference_;
-    std::map<std::string, int> byCustomer_;  // product + "|" + customer
     std::vector<SingleBillSeen> seen_;
     int recordIds_ = 0;
     int stan_ = 0;

@@ -1,5 +1,6 @@
 // The demo host's single bills: records laid out by hand, the identifier columns it insists on,
-// the per-customer count, and the payments it debits before leaving them without a valid reply.
+// the count per customer, and the payments it debits before leaving them without a valid reply
+// (the ledger's fault list).
 #include <gtest/gtest.h>
 
 #include "sim/single_bill.h"
@@ -122,8 +123,9 @@ TEST_F(SingleBillAnswers, PaymentCountedPerCustomerAndDebited) {
               "LBTOTAL BAYAR : Rp 256.800|");
     EXPECT_EQ(Balance(), before - 256800);
     EXPECT_EQ(Pay(gas, "000000000102", 256800).message.GetBit(39), "94");
-    EXPECT_EQ(bills.PaymentsOfCustomer("100401", "0110000001"), 3);
-    EXPECT_EQ(bills.PaymentsOf("000000000102"), 2);
+    EXPECT_EQ(products.Ledger().PaymentsOfCustomer("0110000001"), 3);
+    EXPECT_EQ(products.Ledger().PaymentsOfReference("000000000102"), 2);
+    EXPECT_EQ(bills.DuplicatePayments(), 1);
 
     // A participant who needs a phone number pays only with one.
     const DemoReply asked = Inquire("9000010" "8888801000003       " "02");
