@@ -7,7 +7,9 @@
 #include <QClipboard>
 #include <QTest>
 
+#include "core/ui/rupiah_edit.h"
 #include "paykit/amounts.h"
+#include "paykit/cash_panel.h"
 #include "paykit/product_steps.h"
 #include "paykit/product_widgets.h"
 #include "print/printer_sink_sim.h"
@@ -277,6 +279,25 @@ TEST(AmountTextTest, StrictReading) {
         EXPECT_EQ(ParseCurrencyAmount(c.text), c.currency) << c.text;
         EXPECT_EQ(ParseWholeAmount(c.text), c.whole) << c.text;
     }
+}
+
+TEST(CashPanelTest, PasteIntoTheCashRefusedWhereTheScreenSaysSo) {
+    QWidget screen;
+    CashPanel cash(&screen);
+    QApplication::clipboard()->setText("150000");
+    QTest::keyClick(cash.txtBayar, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(cash.Cash(), 150000);
+
+    cash.Clear();
+    cash.SetPasteRefused(true);
+    QTest::keyClick(cash.txtBayar, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(cash.txtBayar, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(cash.Cash(), 0);
+    EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
+    EXPECT_EQ(cash.txtBayar->contextMenuPolicy(), Qt::NoContextMenu);
+    EXPECT_FALSE(cash.txtBayar->acceptDrops());
+    QTest::keyClicks(cash.txtBayar, "75000");
+    EXPECT_EQ(cash.Cash(), 75000);
 }
 
 TEST(DigitsEditTest, DigitsOnlyAndPastesOfDigits) {
