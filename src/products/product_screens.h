@@ -5,7 +5,8 @@
 
 namespace tago {
 
-// Registers every product screen built so far ("Tf_pln_postpaidfm").
+// Registers every product screen built so far ("Tf_pln_postpaidfm", the one-bill screens
+// "Tf_BPJSKesehatan", "Tf_BPJSKesehatanDenda", "Tf_PGN", "Tf_PBB", "Tf_Samsat").
 void RegisterProductScreens(ScreenRegistry& registry);
 
 }  // namespace tago

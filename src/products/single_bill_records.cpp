@@ -1,6 +1,7 @@
 #include "products/single_bill_records.h"
 
 #include "host/iso8583.h"
+#include "paykit/amounts.h"
 #include "txn/column_record.h"
 
 namespace tago {
@@ -10,19 +11,26 @@ constexpr int kRegionNameWidth = 250;
 constexpr const char* kVehicleTaxRegion = "SAMSAT DIGITAL NASIONAL";
 constexpr const char* kVehicleTaxCode = "780022";
 
-// kind, screen, header, code, endpoint, reset selects it, number caption, length, second
-// caption, months, phone, region, region from the catalogue, year, stub, success from 120.
+// kind, screen, header, code, endpoint, reset selects it; first input: control, caption,
+// length, wrong-number text, reset; second input: caption, exact length, text; months, phone,
+// region, region from the catalogue, year, stub, success from 120.
 const std::vector<SingleBillMember> kMembers = {
     {SingleBillKind::Bpjs, "Tf_BPJSKesehatan", "PEMBAYARAN BPJS KESEHATAN", "900001", 33, true,
-     "NO VA", 20, nullptr, true, true, false, false, false, true, false},
+     "txtIdpel", "NO VA", 20, kWrongNumberText, true, nullptr, 0, nullptr, true, true, false, false,
+     false, true, false},
     {SingleBillKind::BpjsPenalty, "Tf_BPJSKesehatanDenda", "PEMBAYARAN BPJS KESEHATAN", "900031",
-     33, true, "NO VA", 20, nullptr, false, false, false, false, false, true, false},
-    {SingleBillKind::Gas, "Tf_PGN", "PEMBAYARAN PGN", "100401", 66, true, "ID PELANGGAN", 20,
-     nullptr, false, false, false, false, false, false, true},
+     33, true, "txtIdpel", "NO VA", 20, kWrongNumberText, true, nullptr, 0, nullptr, false, false,
+     false, false, false, true, false},
+    {SingleBillKind::Gas, "Tf_PGN", "PEMBAYARAN PGN", "100401", 66, true, "txtIdpel",
+     "ID PELANGGAN", 20, kWrongNumberText, true, nullptr, 0, nullptr, false, false, false, false,
+     false, false, true},
     {SingleBillKind::PropertyTax, "Tf_PBB", "PEMBAYARAN PAJAK BUMI & BANGUNAN", "", 43, false,
-     "NO OBJEK PAJAK", 20, nullptr, false, false, true, true, true, true, false},
-    {SingleBillKind::VehicleTax, "Tf_Samsat", "PEMBAYARAN SAMSAT DIGITAL NASIONAL", "", 44, false,
-     "KODE BAYAR", 20, "NO KTP", false, false, true, false, false, true, true},
+     "txtIdpel", "NO OBJEK PAJAK", 20, kWrongNumberText, true, nullptr, 0, nullptr, false, false,
+     true, true, true, true, false},
+    {SingleBillKind::VehicleTax, "Tf_Samsat", "PEMBAYARAN SAMSAT DIGITAL NASIONAL", "", 44,
+     false, "txtKodeBayar", "KODE BAYAR", 20,
+     "KODE BAYAR YANG ANDA MASUKKAN SALAH, MOHON TELITI KEMBALI.", false, "NO KTP", 16,
+     "PANJANG NO KTP HARUS 16 DIGIT.", false, false, true, false, false, true, true},
 };
 
 // The name padded to the full width (the padding helpers stop at 160 blanks), then the code.
@@ -87,8 +95,7 @@ SingleBillInquiry ReadSingleBillInquiry(const TIso8583& reply) {
     TColAJN columns;
     columns.ParseColumns(reply.GetBit(48));
     SingleBillInquiry bill;
-    const std::string total = Trim(reply.GetBit(4));
-    bill.total = IsAllDigits(total) && total.size() <= 15 ? ParseRupiah(total) : 0;
+    bill.total = ParseWholeAmount(reply.GetBit(4)).value_or(0);
     bill.adminFee = IsAllDigits(columns.AdminFee) ? ParseRupiah(columns.AdminFee) : 0;
     bill.phone = Trim(columns.Reference1);
     bill.phoneAsked = columns.BuyFlag + columns.JenisPay != "XX";

@@ -27,9 +27,16 @@ struct SingleBillMember {
     // console selected it before the screen opened).
     int endpointEntry;
     bool resetSelectsEndpoint;
-    const char* numberCaption;  // the first input: "NO VA", "ID PELANGGAN", ...
+    const char* numberName;     // the first input's control: "txtIdpel", "txtKodeBayar"
+    const char* numberCaption;  // its caption: "NO VA", "ID PELANGGAN", ...
     int numberMaxLength;
+    // A first input of 0 or 1 characters: this text, then a reset (or, without one, the focus
+    // in the second input).
+    const char* wrongNumberText;
+    bool wrongNumberResets;
     const char* secondCaption;  // "NO KTP", or nullptr without a second input
+    int secondLength;           // the exact length the second input must have
+    const char* wrongSecondText;
     bool monthBox;              // "JUMLAH PREMI"
     bool phone;                 // "NO HANDPHONE" when the host asks for it
     bool regionBox;             // "WILAYAH"
@@ -59,7 +66,7 @@ std::string SingleBillLogNumber(SingleBillKind kind, const SingleBillInputs& in)
 
 // A successful inquiry reply as the screen shows it.
 struct SingleBillInquiry {
-    Money total = 0;     // element 4
+    Money total = 0;     // element 4; 0 when it is not a whole amount
     Money adminFee = 0;  // the admin fee column of element 48
     std::string phone;   // reference 1, trimmed: the participant's phone as the host knows it
     bool phoneAsked = false;  // the buy flag and payment kind are not "XX"
@@ -71,6 +78,8 @@ SingleBillInquiry ReadSingleBillInquiry(const TIso8583& reply);
 std::string SingleBillReceipt(SingleBillKind kind, const TIso8583& reply);
 std::string SingleBillSuccessText(SingleBillKind kind, const TIso8583& reply);
 inline constexpr std::string_view kSingleBillSuccess = "TRANSAKSI SUKSES";
+inline constexpr const char* kWrongNumberText =
+    "NOMOR YANG ANDA MASUKKAN SALAH, MOHON TELITI KEMBALI.";
 
 // "01 BULAN" to "12 BULAN".
 std::vector<std::string> PremiumMonthEntries();
