@@ -5,8 +5,7 @@
 
 namespace tago {
 
-// Registers every product screen built so far ("Tf_pln_postpaidfm", the one-bill screens
-// "Tf_BPJSKesehatan", "Tf_BPJSKesehatanDenda", "Tf_PGN", "Tf_PBB", "Tf_Samsat").
+// Registers every product screen built so far, by the class name the console opens.
 void RegisterProductScreens(ScreenRegistry& registry);
 
 }  // namespace tago
