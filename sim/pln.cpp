@@ -37,14 +37,6 @@ std::string Reference2Of(const PlnCustomer& c) {
     return ReplaceAll(c.tariff, "/", "|") + "|" + std::to_string(c.months.size());
 }
 
-Handler Before(const Dispatcher& dispatcher, const char* mti, const char* processingCode) {
-    TIsoAJN probe;
-    probe.SetBit(0, mti);
-    probe.SetBit(3, processingCode);
-    const Handler* handler = dispatcher.Find(probe, false);
-    return handler != nullptr ? *handler : Handler();
-}
-
 void PassOn(const Handler& before, const DemoRequest& in, DemoReply& out) {
     if (before) {
         before(in, out);
@@ -102,9 +94,9 @@ bool DemoPln::Load(const std::string& folder, std::string* error) {
 }
 
 void DemoPln::Register(Dispatcher& dispatcher) {
-    inquiryBefore_ = Before(dispatcher, "0200", "380000");
-    paymentBefore_ = Before(dispatcher, "0200", "180000");
-    followUpBefore_ = Before(dispatcher, "0200", "170000");
+    inquiryBefore_ = dispatcher.ProductHandler("0200", "380000");
+    paymentBefore_ = dispatcher.ProductHandler("0200", "180000");
+    followUpBefore_ = dispatcher.ProductHandler("0200", "170000");
     dispatcher.Add({"0200", "380000", "", Scope::Product},
                    [this](const DemoRequest& in, DemoReply& out) { OnInquiry(in, out); });
     dispatcher.Add({"0200", "180000", "", Scope::Product},
@@ -196,16 +188,9 @@ bool DemoPln::Count(const DemoRequest& in, DemoReply& out) {
 }
 
 bool DemoPln::Debit(const DemoRequest& in, Money amount, DemoReply& out) {
-    const std::string idPP = Trim(in.message.GetBit(42));
-    const DemoBalance* balance = products_.BalanceOf(idPP);
-    if (balance == nullptr || balance->balance < amount) {
-        Refuse(out, "51", "SALDO DEPOSIT TIDAK MENCUKUPI");
-        return false;
-    }
-    DemoBalance lowered = *balance;
-    lowered.balance -= amount;
-    products_.SetBalance(idPP, lowered);
-    return true;
+    if (products_.Debit(Trim(in.message.GetBit(42)), amount)) return true;
+    Refuse(out, "51", "SALDO DEPOSIT TIDAK MENCUKUPI");
+    return false;
 }
 
 void DemoPln::OnInquiry(const DemoRequest& in, DemoReply& out) {

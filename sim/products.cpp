@@ -94,6 +94,13 @@ int DemoProducts::Payments() const {
     return total;
 }
 
+bool DemoProducts::Debit(const std::string& idPP, Money amount) {
+    const auto it = balances_.find(idPP);
+    if (it == balances_.end() || it->second.balance < amount) return false;
+    it->second.balance -= amount;
+    return true;
+}
+
 const DemoBalance* DemoProducts::BalanceOf(const std::string& idPP) const {
     const auto it = balances_.find(idPP);
     return it == balances_.end() ? nullptr : &it->second;
@@ -161,13 +168,11 @@ void DemoProducts::OnPayment(const DemoRequest& in, DemoReply& out) {
         out.message.SetBit(62, "NOMINAL TIDAK VALID");
         return;
     }
-    const auto balance = balances_.find(Trim(in.message.GetBit(42)));
-    if (balance == balances_.end() || balance->second.balance < amount) {
+    if (!Debit(Trim(in.message.GetBit(42)), amount)) {
         out.message.SetBit(39, "51");
         out.message.SetBit(62, "SALDO DEPOSIT TIDAK MENCUKUPI");
         return;
     }
-    balance->second.balance -= amount;
     const int n = IdentifierCount(Copy(e48, 1, 6));
     const std::string receipt = "STRUK PEMBAYARAN (DEMO)|IDPEL : " + Trim(Copy(e48, 8, 20)) +
                                 "|NAMA : " + Trim(Copy(e48, 24 + 20 * n, 30)) +

@@ -67,14 +67,6 @@ std::string PeriodLine(const SingleBillCustomer& c, const std::string& period) {
     return "PERIODE       : " + period;
 }
 
-Handler Before(const Dispatcher& dispatcher, const char* processingCode) {
-    TIsoAJN probe;
-    probe.SetBit(0, "0200");
-    probe.SetBit(3, processingCode);
-    const Handler* handler = dispatcher.Find(probe, false);
-    return handler != nullptr ? *handler : Handler();
-}
-
 void Refuse(DemoReply& out, const char* code, const std::string& text) {
     out.message.SetBit(39, code);
     out.message.SetBit(62, text);
@@ -129,8 +121,8 @@ bool DemoSingleBill::Load(const std::string& folder, std::string* error) {
 }
 
 void DemoSingleBill::Register(Dispatcher& dispatcher) {
-    inquiryBefore_ = Before(dispatcher, "380000");
-    paymentBefore_ = Before(dispatcher, "180000");
+    inquiryBefore_ = dispatcher.ProductHandler("0200", "380000");
+    paymentBefore_ = dispatcher.ProductHandler("0200", "180000");
     dispatcher.Add({"0200", "380000", "", Scope::Product},
                    [this](const DemoRequest& in, DemoReply& out) { OnInquiry(in, out); });
     dispatcher.Add({"0200", "180000", "", Scope::Product},
@@ -155,19 +147,6 @@ DemoSingleBill::Match DemoSingleBill::Find(const std::string& product, const std
         if (match.periodKnown) break;
     }
     return match;
-}
-
-bool DemoSingleBill::Debit(const DemoRequest& in, Money amount, DemoReply& out) {
-    const std::string idPP = Trim(in.message.GetBit(42));
-    const DemoBalance* balance = products_.BalanceOf(idPP);
-    if (balance == nullptr || balance->balance < amount) {
-        Refuse(out, "51", "SALDO DEPOSIT TIDAK MENCUKUPI");
-        return false;
-    }
-    DemoBalance lowered = *balance;
-    lowered.balance -= amount;
-    products_.SetBalance(idPP, lowered);
-    return true;
 }
 
 void DemoSingleBill::OnInquiry(const DemoRequest& in, DemoReply& out) {
@@ -248,7 +227,8 @@ void DemoSingleBill::OnPayment(const DemoRequest& in, DemoReply& out) {
     if (!amountRead || amount != due) return Refuse(out, "13", "NOMINAL TIDAK SESUAI TAGIHAN");
     if (c->phoneAsked && Trim(in.message.GetBit(120)).empty())
         return Refuse(out, "30", "NOMOR HANDPHONE WAJIB DIISI");
-    if (!Debit(in, due, out)) return;
+    if (!products_.Debit(Trim(in.message.GetBit(42)), due))
+        return Refuse(out, "51", "SALDO DEPOSIT TIDAK MENCUKUPI");
 
     const ProductWords& words = WordsOf(product);
     out.message.SetBit(39, "00");

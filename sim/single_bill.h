@@ -80,7 +80,6 @@ class DemoSingleBill {
                const std::string& period) const;
     void OnInquiry(const DemoRequest& in, DemoReply& out);
     void OnPayment(const DemoRequest& in, DemoReply& out);
-    bool Debit(const DemoRequest& in, Money amount, DemoReply& out);
 
     const Clock& clock_;
     DemoProducts& products_;

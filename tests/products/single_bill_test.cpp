@@ -18,6 +18,7 @@
 #include "products/single_bill.h"
 #include "sim/web/catalogue_server.h"
 #include "support/demo_context.h"
+#include "support/screen_probe.h"
 
 namespace tago {
 namespace {
@@ -62,16 +63,12 @@ class SingleBillScreens : public ::testing::Test {
         const SingleBillMember& m = screen->Member();
         c.channel.SelectEndpoint(
             c.channelState.ServiceEndpoint[m.resetSelectsEndpoint ? 1 : m.endpointEntry]);
-        screen->show();
-        screen->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(screen.data()));
+        test::ShowActive(*screen);
     }
 
     template <typename T>
     T* Find(const char* name) {
-        T* widget = screen->findChild<T*>(name);
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
+        return test::Control<T>(*screen, name);
     }
     std::string Text(const char* name) { return FromQString(Find<QLineEdit>(name)->text()); }
     std::string Details() {
@@ -114,12 +111,6 @@ class SingleBillScreens : public ::testing::Test {
         for (const Sent& s : Requests())
             if (s.code == "180000") e48.push_back(s.e48);
         return e48;
-    }
-    std::vector<std::string> MessageTexts() const {
-        std::vector<std::string> texts;
-        for (const OperatorMessage& m : demo.ui.Messages())
-            texts.push_back(m.code + ":" + std::to_string(m.number) + " " + m.text);
-        return texts;
     }
     int Entry() const { return demo.singleBill.Seen().back().entry; }
 
@@ -167,7 +158,7 @@ TEST_F(SingleBillScreens, BpjsForThreeMonthsWithTheKnownPhonePaidOnce) {
     const std::string& receipt = printer->Jobs()[0].bytes;
     EXPECT_NE(receipt.find("STRUK PEMBAYARAN BPJS KESEHATAN"), std::string::npos);
     EXPECT_NE(receipt.find("STRUK INI BUKTI PEMBAYARAN YANG SAH"), std::string::npos);
-    EXPECT_EQ(MessageTexts(),
+    EXPECT_EQ(demo.MessageTexts(),
               (std::vector<std::string>{"U02:C-TR:100 Yakin Akan melakukan pembayaran ?",
                                         "U02:I-TR:100 TRANSAKSI SUKSES"}));
     std::vector<std::string> log = demo.ActivityLines();

@@ -60,6 +60,14 @@ class TestContext {
 
     AppContext& ctx() { return *context; }
 
+    // What the operator was shown, one "code:number text" a message.
+    std::vector<std::string> MessageTexts() const {
+        std::vector<std::string> texts;
+        for (const OperatorMessage& m : ui.Messages())
+            texts.push_back(m.code + ":" + std::to_string(m.number) + " " + m.text);
+        return texts;
+    }
+
     // The activity log's lines in clear, without their time stamps.
     std::vector<std::string> ActivityLines() const {
         std::vector<std::string> lines;
