@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <QTest>
 
-#include "core/payment_journal.h"
 #include "core/ui/rupiah_edit.h"
 #include "paykit/payment_outcome.h"
 #include "print/printer_sink_sim.h"
@@ -368,16 +367,12 @@ TEST_P(SingleBillLostReply, UnknownJournaledAndNeverPaidAgain) {
     ASSERT_EQ(demo.ui.Messages().size(), 2u);
     EXPECT_EQ(demo.ui.Last().code, "U02:W-TR");
     EXPECT_EQ(demo.ui.Last().text, UnknownOutcomeText(c.customer));
-    const auto journal =
-        ReadJournal(demo.ctx().programFolder + std::string(kPaymentJournalFile));
-    ASSERT_TRUE(journal.has_value());
-    ASSERT_EQ(journal->size(), 1u);
-    const auto entry = ParseJournalLine(journal->front());
-    ASSERT_TRUE(entry.has_value());
-    EXPECT_EQ(entry->customer, c.customer);
-    EXPECT_EQ(entry->productCode, c.product);
-    EXPECT_EQ(FormatRupiah(entry->amount), total);
-    EXPECT_EQ(entry->reason, c.reason);
+    const std::vector<UnknownPayment> journal = demo.Journal();
+    ASSERT_EQ(journal.size(), 1u);
+    EXPECT_EQ(journal[0].customer, c.customer);
+    EXPECT_EQ(journal[0].productCode, c.product);
+    EXPECT_EQ(FormatRupiah(journal[0].amount), total);
+    EXPECT_EQ(journal[0].reason, c.reason);
 
     // The screen is empty again: "&BAYAR" has nothing to pay, however often it is pressed.
     EXPECT_EQ(Details(), "");

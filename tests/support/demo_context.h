@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "context/app_context.h"
+#include "core/payment_journal.h"
 #include "sim/collective.h"
 #include "sim/console.h"
 #include "sim/demo_host.h"
@@ -66,6 +67,17 @@ class TestContext {
         for (const OperatorMessage& m : ui.Messages())
             texts.push_back(m.code + ":" + std::to_string(m.number) + " " + m.text);
         return texts;
+    }
+
+    // The journal of payments with an unknown outcome, line by line (a line that cannot be
+    // read is left out, so a count shows it).
+    std::vector<UnknownPayment> Journal() const {
+        std::vector<UnknownPayment> entries;
+        const auto lines =
+            ReadJournal(context->programFolder + std::string(kPaymentJournalFile));
+        for (const std::string& line : lines.value_or(std::vector<std::string>{}))
+            if (auto entry = ParseJournalLine(line)) entries.push_back(*entry);
+        return entries;
     }
 
     // The activity log's lines in clear, without their time stamps.
