@@ -369,6 +369,14 @@ void TF_MenuUtama::ApplyPartnerLooks() {
         pnlInfo->show();
         imgBanner->setVisible(caId != "QGV");
     }
+    // The login's location answer decides whether these partners see the info panel.
+    if (!configOnly_ && (caId == "RNO" || caId == "QAL") &&
+        ctx_.session.LocationInfo.size() <= 10)
+        pnlInfo->hide();
+    if (caId == "QAL" && ctx_.config.ConfigTypePP == "7") {
+        lblIdSetor->hide();
+        lblRekeningSetor->hide();
+    }
     if (caId == "RNO" || caId == "QAL" || caId == "QDP") {
         const std::string helpdesk = ctx_.site.Value("console", "helpdesk");
         lblHelpdesk->setText(ToQString(helpdesk));
@@ -874,14 +882,20 @@ void TF_MenuUtama::buKeluarClick() {
 void TF_MenuUtama::closeEvent(QCloseEvent* event) {
     if (!ctx_.console.MayClose) {
         event->ignore();
+        // The configuration-only console is left by its exit rule however it is closed.
+        if (configOnly_ && !ending_) buKeluarClick();
         return;
     }
     QDialog::closeEvent(event);
 }
 
 void TF_MenuUtama::reject() {
-    // Escape and the window system close the console only when leaving was confirmed.
-    if (ctx_.console.MayClose) QDialog::reject();
+    // Escape and the window system close the console only when leaving was confirmed; the
+    // configuration-only console then follows its exit rule.
+    if (ctx_.console.MayClose)
+        QDialog::reject();
+    else if (configOnly_ && !ending_)
+        buKeluarClick();
 }
 
 bool TF_MenuUtama::eventFilter(QObject* watched, QEvent* event) {

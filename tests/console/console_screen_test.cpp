@@ -675,6 +675,43 @@ TEST_F(ConsoleTest, ConfigurationOnlyConsoleOffersOnlyTheSettings) {
     EXPECT_FALSE(console->isVisible());
 }
 
+// What the login left decides the partner's looks: the info panel of RNO and QAL needs an
+// element 63 of more than 10 characters in the location answer, QAL's payment points of type
+// "7" never see the header's deposit labels.
+TEST_F(ConsoleTest, PartnerLooksFollowTheLogin) {
+    AppContext& c = demo.ctx();
+    const struct {
+        const char* caId;
+        const char* location;
+        bool info;
+    } cases[] = {{"QAL", "", false},
+                 {"QAL", "1234567890", false},
+                 {"QAL", "iklan.jpg|http://x|INFO", true},
+                 {"RNO", "", false},
+                 {"QEK", "", true}};
+    for (const auto& k : cases) {
+        c.config.CaId = k.caId;
+        c.session.LocationInfo = k.location;
+        const TF_MenuUtama console(c);
+        EXPECT_EQ(console.pnlInfo->isHidden(), !k.info) << k.caId << " " << k.location;
+    }
+    c.config.CaId = "QAL";
+    c.config.ConfigTypePP = "7";
+    const TF_MenuUtama console(c);
+    EXPECT_TRUE(console.lblIdSetor->isHidden());
+    EXPECT_TRUE(console.lblRekeningSetor->isHidden());
+}
+
+// The second kind of payment point reads the notice the login chose for its partner.
+TEST_F(ConsoleTest, SecondKindOfPaymentPointGetsThePartnersNotice) {
+    AppContext& c = demo.ctx();
+    c.config.ConfigTypePP = "6";
+    c.session.PPKind2 = true;
+    c.console.PartnerLowBalanceNotice = "PEMBERITAHUAN MITRA";
+    auto console = Open();
+    EXPECT_EQ(c.session.LowBalanceText, "PEMBERITAHUAN MITRA");
+}
+
 TEST_F(ConsoleTest, DepositPopupStopsTheActionWhenThePlafonIsEmpty) {
     AppContext& c = demo.ctx();
     c.config.ConfigTypePP = "6";

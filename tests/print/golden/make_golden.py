@@ -181,6 +181,23 @@ write("p3-two-lx.bin", raw_job(SETUP_CONDENSED, two_columns(
     start3_lx, lb3_lx, " " * 16 + "OK" + " " * 16, CB85_LX, 25, 22)))
 
 
+# Paper "3", two columns, standard model, a stub without a final "|" (kOpenStubText):
+# main "CNSTRUK BAYAR|LFNAMA : ANI|LBLUNAS|" has three "|", the stub "CNARSIP|LFNAMA : ANI" one,
+# so the stub gets two more and reads "ARSIP", "NAMA : ANI", "": the text after its last "|"
+# prints beside the second main line.
+open_stub = [
+    start3_std,
+    "." + " " * 33 + header82(),
+    " " * 15 + "ARSIP" + " " * 14 + " " + " " * 37 + "STRUK BAYAR" + " " * 37,  # 17 - 2; 42 - 5
+    "NAMA : ANI" + " " * 24 + " " + "NAMA : ANI" + " " * 75,  # 10 + 24; 10 + 75
+    " " * 34 + " " + lb3_std + " " * 70,  # an empty stub piece is padded to 34
+    " " * 34 + verification85(),
+]
+open_stub += [""] * (24 - len(open_stub))  # 6 lines fit half a form
+write("p3-two-stub-open-std.bin",
+      raw_job(SETUP_CONDENSED, open_stub + [ESC + "J" + chr(34)]))
+
+
 # Narrow papers "4" and "5": width 40.
 def narrow(start, lb, cb):
     return [start,
