@@ -23,6 +23,7 @@
 #include "sim/reports.h"
 #include "sim/reprint.h"
 #include "sim/session.h"
+#include "sim/single_bill.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ void PrintHelp() {
         "                       (customers.txt, payment_points.txt, balances.txt,\n"
         "                       collective_collectors.txt, collective_members.txt,\n"
         "                       pln_customers.txt, pln_prepaid_meters.txt, pln_nonbill.txt,\n"
-        "                       reports.txt, reprint_transactions.txt),\n"
+        "                       reports.txt, reprint_transactions.txt, single_bills.txt),\n"
         "                       the helpdesk conversations\n"
         "                       (conversations.txt, conversation_messages.txt), deposit\n"
         "                       tickets (deposit_tickets.txt) and the operator session\n"
@@ -158,6 +159,7 @@ int main(int argc, char* argv[]) {
     tago::sim::DemoPln pln(clock, products);
     tago::sim::DemoPlnPrepaid prepaid(clock, products);
     tago::sim::DemoPrepaid credit(products);
+    tago::sim::DemoSingleBill singleBill(clock, products);
     tago::sim::DemoSession session(*profile, clock);
     tago::sim::DemoMessages messages(clock);
     tago::sim::DemoDeposit deposit(clock);
@@ -184,6 +186,11 @@ int main(int argc, char* argv[]) {
             return 1;
         }
         credit.Register(host.Handlers());
+        if (!singleBill.Load(dataPath, &error)) {
+            std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());
+            return 1;
+        }
+        singleBill.Register(host.Handlers());
         tago::sim::RegisterReportFiles(host.Handlers());
         collective.Register(host.Handlers());
         tago::sim::RegisterConsole(host.Handlers(), clock);

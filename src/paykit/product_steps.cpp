@@ -13,15 +13,23 @@ InquiryResult InquiryStep(AppContext& ctx, const InquiryAsk& ask, bool showRefus
     InquiryResult result;
     const std::string response =
         ctx.engine.Inquiry(ask.customerData, ask.productCode, ask.e121, ask.e120);
+    const bool detail = ask.style == InquiryStyle::Detail;
     if (response.empty()) {
-        ShowOperatorMessage(ctx.ui, MessageCode(area, 'W'), 99, kInquiryTroubleText);
+        if (detail)
+            ShowOperatorMessage(ctx.ui, MessageCode(area, 'I'), 100, kInquiryTroubleText);
+        else
+            ShowOperatorMessage(ctx.ui, MessageCode(area, 'W'), 99, kInquiryTroubleText);
         return result;
     }
     result.reply = ReadReply(response);
-    ctx.log.WriteActivityLog("Inquiry " + ask.logId + " Resp" + ResponseKeys(result.reply));
-    result.ok = Succeeded(result.reply, kInquiryCode);
+    const ProductReply& r = result.reply;
+    ctx.log.WriteActivityLog(
+        detail ? "Inquiry Resp " + ask.logId + " 0." + r.Mti() + " 3." + r.Element(3) + " 4." +
+                     r.Element(4) + " 39." + r.Element(39)
+               : "Inquiry " + ask.logId + " Resp" + ResponseKeys(r));
+    result.ok = Succeeded(r, kInquiryCode);
     if (!result.ok && showRefusal)
-        ShowHostText(ctx.ui, result.reply.Element(62), kInquiryTroubleText, {}, area);
+        ShowHostText(ctx.ui, r.Element(62), kInquiryTroubleText, ask.refusalShape, area);
     return result;
 }
 

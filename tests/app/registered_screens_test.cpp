@@ -26,7 +26,6 @@ const std::set<std::string> kNotBuiltYet = {
     "Tf_RegistrasiMobile",
     "Tf_pesawat",
     "Tf_Asuransi",
-    "Tf_BPJSKesehatan",
     "Tf_multipayment",
     "Tf_KolektifBPJSKes",
     "Tf_PaymentKolektifBPJSKes",
@@ -37,12 +36,8 @@ const std::set<std::string> kNotBuiltYet = {
     "Tf_upgradeLoket",
     "Tf_pelni",
     "Tf_RegistrasiFinance",
-    "Tf_PBB",
-    "Tf_Samsat",
     "Tf_qrcode",
     "Tf_virtualAccount",
-    "Tf_BPJSKesehatanDenda",
-    "Tf_PGN",
 };
 
 TEST(RegisteredScreensTest, EveryActionOpensARegisteredScreenOrOneNotBuiltYet) {
