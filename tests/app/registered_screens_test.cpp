@@ -26,7 +26,6 @@ const std::set<std::string> kNotBuiltYet = {
     "Tf_LapMultibillerFTP",
     "Tf_KolektifPDAM",
     "Tf_PaymentKolektifMB",
-    "Tf_kaiBaru",
     "TF_Outstanding",
     "Tf_RegistrasiMobile",
     "Tf_VoucherGame",
