@@ -12,6 +12,7 @@
 
 #include "paykit/product_widgets.h"
 #include "travel/train_booking.h"
+#include "travel/train_payment.h"
 #include "travel/train_records.h"
 #include "travel/train_steps.h"
 
@@ -23,8 +24,6 @@ class QSpinBox;
 class QTableWidget;
 
 namespace tago {
-
-class Tf_KeretaAPI_inquiry;
 
 class Tf_kaiBaru : public ProductScreen {
     Q_OBJECT

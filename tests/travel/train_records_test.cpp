@@ -190,7 +190,8 @@ TEST(TrainRecords, BookingRequestCarriesEveryPassengerEachEndingInABar) {
     EXPECT_EQ(BookingRequest(b), expected);
 }
 
-std::string PassengerText(const std::string& id, const std::string& name, const char* seat) {
+std::string PassengerText(const std::string& id, const std::string& name,
+                          const std::string& seat) {
     return id + Blanks(20 - static_cast<int>(id.size())) + name +
            Blanks(50 - static_cast<int>(name.size())) + seat;
 }
