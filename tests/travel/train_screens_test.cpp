@@ -27,6 +27,7 @@
 #include "core/ui/rupiah_edit.h"
 #include "paykit/payment_outcome.h"
 #include "print/printer_sink_sim.h"
+#include "sim/web/catalogue_server.h"
 #include "support/demo_context.h"
 #include "travel/insurance_confirm.h"
 #include "travel/train_booking_screen.h"
@@ -58,6 +59,10 @@ class TrainScreens : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(demo.started) << demo.startError;
         AppContext& c = demo.ctx();
+        // The station list comes from the catalogue web service.
+        ASSERT_TRUE(web.Listen(0));
+        c.channelState.ServiceEndpoint[67] = "127.0.0.1:" + std::to_string(web.Port()) + ":5";
+        c.session.DownloadToken = "DL-DEMO-0001";
         c.config.ConfigPaper = "0";
         c.config.ConfigTypePrinter = "LX-300+";
         c.startup.DotMatrixMode = true;
@@ -203,6 +208,7 @@ class TrainScreens : public ::testing::Test {
     }
 
     test::DemoHostContext demo;
+    sim::CatalogueServer web{test::SourcePath("sim/data/catalogue")};
     PrinterSinkSimulator* printer = nullptr;
     QPointer<Tf_kaiBaru> screen;
     std::deque<std::function<void(QDialog&)>> scripts;
