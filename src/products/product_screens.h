@@ -5,7 +5,7 @@
 
 namespace tago {
 
-// Registers every product screen built so far ("Tf_pln_postpaidfm").
+// Registers every product screen built so far, by the class name the console opens.
 void RegisterProductScreens(ScreenRegistry& registry);
 
 }  // namespace tago
