@@ -62,4 +62,21 @@ const std::pair<Route, Handler>* Dispatcher::FindEntry(const TIsoAJN& request,
     return best;
 }
 
+Handler HandlerBefore(const Dispatcher& dispatcher, const char* mti, const char* processingCode) {
+    TIsoAJN probe;
+    probe.SetBit(0, mti);
+    probe.SetBit(3, processingCode);
+    const Handler* handler = dispatcher.Find(probe, false);
+    return handler != nullptr ? *handler : Handler();
+}
+
+void PassOn(const Handler& before, const DemoRequest& in, DemoReply& out) {
+    if (before) {
+        before(in, out);
+        return;
+    }
+    out.message.SetBit(39, "14");
+    out.message.SetBit(62, "NOMOR PELANGGAN TIDAK TERDAFTAR");
+}
+
 }  // namespace tago::sim

@@ -57,4 +57,10 @@ class Dispatcher {
     std::vector<std::pair<Route, Handler>> routes_;
 };
 
+// The handler a route of product requests had before a family takes the route over, so the
+// family can pass on what is not its own.
+Handler HandlerBefore(const Dispatcher& dispatcher, const char* mti, const char* processingCode);
+// Hands the request to the handler before, or answers "14" when there was none.
+void PassOn(const Handler& before, const DemoRequest& in, DemoReply& out);
+
 }  // namespace tago::sim

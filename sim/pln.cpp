@@ -37,23 +37,6 @@ std::string Reference2Of(const PlnCustomer& c) {
     return ReplaceAll(c.tariff, "/", "|") + "|" + std::to_string(c.months.size());
 }
 
-Handler Before(const Dispatcher& dispatcher, const char* mti, const char* processingCode) {
-    TIsoAJN probe;
-    probe.SetBit(0, mti);
-    probe.SetBit(3, processingCode);
-    const Handler* handler = dispatcher.Find(probe, false);
-    return handler != nullptr ? *handler : Handler();
-}
-
-void PassOn(const Handler& before, const DemoRequest& in, DemoReply& out) {
-    if (before) {
-        before(in, out);
-        return;
-    }
-    out.message.SetBit(39, "14");
-    out.message.SetBit(62, "NOMOR PELANGGAN TIDAK TERDAFTAR");
-}
-
 void Refuse(DemoReply& out, const char* code, const std::string& text) {
     out.message.SetBit(39, code);
     out.message.SetBit(62, text);
@@ -102,9 +85,9 @@ bool DemoPln::Load(const std::string& folder, std::string* error) {
 }
 
 void DemoPln::Register(Dispatcher& dispatcher) {
-    inquiryBefore_ = Before(dispatcher, "0200", "380000");
-    paymentBefore_ = Before(dispatcher, "0200", "180000");
-    followUpBefore_ = Before(dispatcher, "0200", "170000");
+    inquiryBefore_ = HandlerBefore(dispatcher, "0200", "380000");
+    paymentBefore_ = HandlerBefore(dispatcher, "0200", "180000");
+    followUpBefore_ = HandlerBefore(dispatcher, "0200", "170000");
     dispatcher.Add({"0200", "380000", "", Scope::Product},
                    [this](const DemoRequest& in, DemoReply& out) { OnInquiry(in, out); });
     dispatcher.Add({"0200", "180000", "", Scope::Product},
@@ -195,19 +178,6 @@ bool DemoPln::Count(const DemoRequest& in, DemoReply& out) {
     return true;
 }
 
-bool DemoPln::Debit(const DemoRequest& in, Money amount, DemoReply& out) {
-    const std::string idPP = Trim(in.message.GetBit(42));
-    const DemoBalance* balance = products_.BalanceOf(idPP);
-    if (balance == nullptr || balance->balance < amount) {
-        Refuse(out, "51", "SALDO DEPOSIT TIDAK MENCUKUPI");
-        return false;
-    }
-    DemoBalance lowered = *balance;
-    lowered.balance -= amount;
-    products_.SetBalance(idPP, lowered);
-    return true;
-}
-
 void DemoPln::OnInquiry(const DemoRequest& in, DemoReply& out) {
     Note(in);
     const std::string& e48 = in.message.GetBit(48);
@@ -280,7 +250,7 @@ void DemoPln::OnPayment(const DemoRequest& in, DemoReply& out) {
         Refuse(out, "13", "NOMINAL TIDAK SESUAI TAGIHAN");
         return;
     }
-    if (!Debit(in, total, out)) return;
+    if (!products_.DebitDeposit(in, total, out)) return;
     const std::string reference = Trim(in.message.GetBit(37));
     const int sheets = Copy(e48, 28, 1) == "1" ? static_cast<int>(c->months.size()) : 1;
     paid_[reference] = Paid{c, sheets};
@@ -340,7 +310,7 @@ void DemoPln::OnInsurance(const DemoRequest& in, DemoReply& out) {
         return;
     }
     const Money price = ParseRupiah(e4);
-    if (!Debit(in, price, out)) return;
+    if (!products_.DebitDeposit(in, price, out)) return;
     out.message.SetBit(39, "00");
     out.message.SetBit(11, ZeroLeftPad(std::to_string(++stan_), 6));
     out.message.SetBit(62,

@@ -93,7 +93,6 @@ class DemoPln {
     };
     void Note(const DemoRequest& in);
     bool Count(const DemoRequest& in, DemoReply& out);
-    bool Debit(const DemoRequest& in, Money amount, DemoReply& out);
     void OnInquiry(const DemoRequest& in, DemoReply& out);
     void OnPayment(const DemoRequest& in, DemoReply& out);
     void OnSheet(const DemoRequest& in, DemoReply& out);

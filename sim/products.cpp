@@ -99,6 +99,17 @@ const DemoBalance* DemoProducts::BalanceOf(const std::string& idPP) const {
     return it == balances_.end() ? nullptr : &it->second;
 }
 
+bool DemoProducts::DebitDeposit(const DemoRequest& in, Money amount, DemoReply& out) {
+    const auto balance = balances_.find(Trim(in.message.GetBit(42)));
+    if (balance == balances_.end() || balance->second.balance < amount) {
+        out.message.SetBit(39, "51");
+        out.message.SetBit(62, "SALDO DEPOSIT TIDAK MENCUKUPI");
+        return false;
+    }
+    balance->second.balance -= amount;
+    return true;
+}
+
 // Product code, "0", customer data. The data may carry more than the number (a receipt digit
 // and a "0" after it): the longest known number it begins with wins.
 const DemoBill* DemoProducts::FindBill(const std::string& element48) const {
@@ -161,13 +172,7 @@ void DemoProducts::OnPayment(const DemoRequest& in, DemoReply& out) {
         out.message.SetBit(62, "NOMINAL TIDAK VALID");
         return;
     }
-    const auto balance = balances_.find(Trim(in.message.GetBit(42)));
-    if (balance == balances_.end() || balance->second.balance < amount) {
-        out.message.SetBit(39, "51");
-        out.message.SetBit(62, "SALDO DEPOSIT TIDAK MENCUKUPI");
-        return;
-    }
-    balance->second.balance -= amount;
+    if (!DebitDeposit(in, amount, out)) return;
     const int n = IdentifierCount(Copy(e48, 1, 6));
     const std::string receipt = "STRUK PEMBAYARAN (DEMO)|IDPEL : " + Trim(Copy(e48, 8, 20)) +
                                 "|NAMA : " + Trim(Copy(e48, 24 + 20 * n, 30)) +

@@ -65,6 +65,9 @@ class DemoProducts {
     int DuplicatePayments() const;
     int Payments() const;
     const DemoBalance* BalanceOf(const std::string& idPP) const;
+    // Lowers the deposit of the request's payment point (element 42) by the amount; false, with
+    // the reply refused "51", when it has no deposit or too little.
+    bool DebitDeposit(const DemoRequest& in, Money amount, DemoReply& out);
     // Every payment of every family, per customer and per reference, and the faults that
     // follow a debit (payment_faults.txt, read by Load).
     PaymentLedger& Ledger() { return ledger_; }

@@ -22,23 +22,6 @@ constexpr struct {
     {"insurance-refused", TrainBehaviour::InsuranceRefused},
 };
 
-Handler Before(const Dispatcher& dispatcher, const char* mti, const char* processingCode) {
-    TIsoAJN probe;
-    probe.SetBit(0, mti);
-    probe.SetBit(3, processingCode);
-    const Handler* handler = dispatcher.Find(probe, false);
-    return handler != nullptr ? *handler : Handler();
-}
-
-void PassOn(const Handler& before, const DemoRequest& in, DemoReply& out) {
-    if (before) {
-        before(in, out);
-        return;
-    }
-    out.message.SetBit(39, "14");
-    out.message.SetBit(62, "NOMOR PELANGGAN TIDAK TERDAFTAR");
-}
-
 void Refuse(DemoReply& out, const char* code, const std::string& text) {
     out.message.SetBit(39, code);
     out.message.SetBit(62, text);
@@ -129,9 +112,9 @@ bool DemoTrain::Load(const std::string& folder, std::string* error) {
 }
 
 void DemoTrain::Register(Dispatcher& dispatcher) {
-    inquiryBefore_ = Before(dispatcher, "0200", "380000");
-    paymentBefore_ = Before(dispatcher, "0200", "180000");
-    followUpBefore_ = Before(dispatcher, "0200", "170000");
+    inquiryBefore_ = HandlerBefore(dispatcher, "0200", "380000");
+    paymentBefore_ = HandlerBefore(dispatcher, "0200", "180000");
+    followUpBefore_ = HandlerBefore(dispatcher, "0200", "170000");
     dispatcher.Add({"0200", "380000", "", Scope::Product},
                    [this](const DemoRequest& in, DemoReply& out) { OnInquiry(in, out); });
     dispatcher.Add({"0200", "180000", "", Scope::Product},
@@ -217,19 +200,6 @@ bool DemoTrain::SeatFree(std::size_t service, const QDate& date, const TrainSeat
                     return false;
         }
     }
-    return true;
-}
-
-bool DemoTrain::Debit(const DemoRequest& in, Money amount, DemoReply& out) {
-    const std::string idPP = Trim(in.message.GetBit(42));
-    const DemoBalance* balance = products_.BalanceOf(idPP);
-    if (balance == nullptr || balance->balance < amount) {
-        Refuse(out, "51", "SALDO DEPOSIT TIDAK MENCUKUPI");
-        return false;
-    }
-    DemoBalance lowered = *balance;
-    lowered.balance -= amount;
-    products_.SetBalance(idPP, lowered);
     return true;
 }
 
@@ -631,7 +601,7 @@ void DemoTrain::PayTicket(const DemoRequest& in, DemoReply& out) {
         return;
     }
     // The premium is paid with each insurance purchase.
-    if (!Debit(in, total - b->premium, out)) return;
+    if (!products_.DebitDeposit(in, total - b->premium, out)) return;
     b->status = TrainBookingRecord::Paid;
     b->paidReference = reference;
     paidReferences_[reference] = code;
@@ -704,7 +674,7 @@ void DemoTrain::BuyInsurance(const DemoRequest& in, DemoReply& out) {
         return;
     }
     const Money premium = ParseRupiah(e4);
-    if (!Debit(in, premium, out)) return;
+    if (!products_.DebitDeposit(in, premium, out)) return;
     out.message.SetBit(39, "00");
     out.message.SetBit(11, Zeros(++stan_, 6));
     out.message.SetBit(62, "CBPOLIS ASURANSI PERJALANAN KERETA API|||LFKODE BOOKING : " + code +

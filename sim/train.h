@@ -161,7 +161,6 @@ class DemoTrain {
     bool SeatFree(std::size_t service, const QDate& date, const TrainSeat& seat,
                   const std::string& exceptBooking) const;
     TrainBookingRecord* FindBooking(const std::string& code);
-    bool Debit(const DemoRequest& in, Money amount, DemoReply& out);
 
     const Clock& clock_;
     DemoProducts& products_;

@@ -25,10 +25,6 @@ namespace {
 
 constexpr std::string_view kArea = "U03";
 
-QString Lines(const std::string& text) {
-    return ToQString(ReplaceAll(ReplaceAll(text, "\r\n", "\n"), "\r", "\n"));
-}
-
 QComboBox* Titles(const char* name, const QStringList& titles, QWidget* parent) {
     auto* box = new QComboBox(parent);
     box->setObjectName(name);
@@ -309,13 +305,9 @@ void Tf_KeretaApi_Booking::btnBookingClick() {
         const ScreenBusy busy(*this, busy_);
         step = TrainStep(ctx_, ctx_.config.IdPP, kOpBooking, BookingRequest(booking_));
     }
-    if (!step.Replied()) {
-        Tell(trouble);
-        return;
-    }
-    if (!step.Accepted()) {
-        ShowRefusal(ctx_, step, trouble, kArea);
-        if (step.Text().find("..") != std::string::npos) QDialog::reject();
+    if (!StepAccepted(ctx_, step, trouble, kArea)) {
+        // A refusal that says ".." ends the booking screen; nothing was booked.
+        if (step.Replied() && step.Text().find("..") != std::string::npos) QDialog::reject();
         return;
     }
     const BookingReply reply = ParseBookingReply(step.Text());

@@ -19,6 +19,7 @@
 #include "paykit/cash_panel.h"
 #include "paykit/open_amount.h"
 #include "paykit/payment_outcome.h"
+#include "paykit/payment_run.h"
 #include "paykit/product_steps.h"
 #include "print/ink_printer.h"
 #include "travel/train_records.h"
@@ -29,18 +30,6 @@ namespace tago {
 namespace {
 
 constexpr std::string_view kArea = "U02";
-
-// The engine holds a cut-off's restart until the ticket and its insurance are done.
-class EngineRun {
-  public:
-    explicit EngineRun(TransactionEngine& engine) : engine_(engine) { engine_.BeginRun(); }
-    ~EngineRun() { engine_.EndRun(); }
-    EngineRun(const EngineRun&) = delete;
-    EngineRun& operator=(const EngineRun&) = delete;
-
-  private:
-    TransactionEngine& engine_;
-};
 
 }  // namespace
 
@@ -128,6 +117,7 @@ Tf_KeretaAPI_inquiry::Tf_KeretaAPI_inquiry(AppContext& ctx, std::shared_ptr<Trai
 }
 
 void Tf_KeretaAPI_inquiry::Open() {
+    ctx_.console.ProductCode = productCode_;
     txtIdpel_->setText(ToQString(booking_->bookingCode));
     show();
     raise();

@@ -53,14 +53,7 @@ bool FetchSeatMap(AppContext& ctx, const TrainBooking& booking, int leg, std::st
         TrainStep(ctx, ctx.config.IdPP, kOpSeatMap, SeatMapRequest(booking, leg));
     const std::string trouble =
         "PROSES MENAMPILKAN DAFTAR KURSI MENGALAMI GANGGUAN, SILAHKAN COBA KEMBALI.";
-    if (!step.Replied()) {
-        ShowOperatorMessage(ctx.ui, MessageCode(kStepArea, 'I'), 100, trouble);
-        return false;
-    }
-    if (!step.Accepted()) {
-        ShowRefusal(ctx, step, trouble, kStepArea);
-        return false;
-    }
+    if (!StepAccepted(ctx, step, trouble, kStepArea)) return false;
     // A map without a wagon cannot be chosen from either.
     if (Trim(step.Text()).empty() || ParseSeatMap(step.Text()).wagonCount == 0) {
         ShowOperatorMessage(ctx.ui, MessageCode(kStepArea, 'I'), 100,
@@ -321,7 +314,7 @@ void Tf_KeretaApiSeatMap::btnSimpanClick() {
         ShowOperatorMessage(ctx_.ui, MessageCode(kStepArea, 'I'), 100, trouble);
         return;
     }
-    ShowRefusal(ctx_, step, step.Accepted() ? "PERUBAHAN KURSI BERHASIL" : trouble, kStepArea);
+    ShowStepText(ctx_, step, step.Accepted() ? "PERUBAHAN KURSI BERHASIL" : trouble, kStepArea);
     if (!step.Accepted()) return;
     if (leg_ == kOutbound && booking_.returnJourney) {
         std::string text;

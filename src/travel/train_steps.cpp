@@ -25,9 +25,19 @@ TrainReply TrainStep(AppContext& ctx, std::string_view key, std::string_view ope
     return result;
 }
 
-void ShowRefusal(AppContext& ctx, const TrainReply& reply, std::string_view fallback,
+void ShowStepText(AppContext& ctx, const TrainReply& reply, std::string_view fallback,
                  std::string_view area) {
     ShowHostText(ctx.ui, reply.Text(), fallback, {false, LineBreaks::Cr}, area);
+}
+
+bool StepAccepted(AppContext& ctx, const TrainReply& step, std::string_view trouble,
+                  std::string_view area) {
+    if (step.Accepted()) return true;
+    if (step.Replied())
+        ShowStepText(ctx, step, trouble, area);
+    else
+        ShowOperatorMessage(ctx.ui, MessageCode(area, 'I'), 100, trouble);
+    return false;
 }
 
 void CancelTrainBooking(AppContext& ctx, TrainBooking& booking) {

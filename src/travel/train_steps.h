@@ -30,9 +30,14 @@ struct TrainReply {
 TrainReply TrainStep(AppContext& ctx, std::string_view key, std::string_view operation,
                      std::string_view e120);
 
+// True when the step was accepted. Otherwise the operator is told (area ":I-TR", 100): the
+// step's own text when no reply came, the host's refusal (or the step's text) when one did.
+bool StepAccepted(AppContext& ctx, const TrainReply& step, std::string_view trouble,
+                  std::string_view area);
+
 // The host's text of a refused step with "|" as CR, or the step's own text when the host gave
 // none (area ":I-TR", 100).
-void ShowRefusal(AppContext& ctx, const TrainReply& reply, std::string_view fallback,
+void ShowStepText(AppContext& ctx, const TrainReply& reply, std::string_view fallback,
                  std::string_view area);
 
 // Cancels an unpaid booking at the host: only while the record holds a booking code, which is

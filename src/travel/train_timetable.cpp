@@ -223,16 +223,9 @@ void Tf_kaiBaru::btnCekJadwalClick() {
         step = TrainStep(ctx_, ctx_.config.IdPP, kOpSearch,
                          SearchRequest(b, cbxKelas_->currentIndex()));
     }
-    const std::string trouble =
-        "PROSES PENCARIAN JADWAL MENGALAMI GANGGUAN, SILAHKAN COBA KEMBALI.";
-    if (!step.Replied()) {
-        ShowOperatorMessage(ctx_.ui, MessageCode(kArea, 'I'), 100, trouble);
+    if (!StepAccepted(ctx_, step,
+                      "PROSES PENCARIAN JADWAL MENGALAMI GANGGUAN, SILAHKAN COBA KEMBALI.", kArea))
         return;
-    }
-    if (!step.Accepted()) {
-        ShowRefusal(ctx_, step, trouble, kArea);
-        return;
-    }
     table_ = ParseTimetable(step.raw);
     FillList(gridPergi_, table_.outbound, kOutbound);
     FillList(gridPulang_, table_.inbound, kReturn);
@@ -324,14 +317,7 @@ void Tf_kaiBaru::FareStep() {
         step = TrainStep(ctx_, ctx_.config.IdPP, kOpFare, FareRequest(*booking_));
     }
     const std::string trouble = "PROSES PENCARIAN JADWAL MENGALAMI GANGGUAN,\rSILAHKAN COBA KEMBALI.";
-    if (!step.Replied()) {
-        ShowOperatorMessage(ctx_.ui, MessageCode(kArea, 'I'), 100, trouble);
-        return;
-    }
-    if (!step.Accepted()) {
-        ShowRefusal(ctx_, step, trouble, kArea);
-        return;
-    }
+    if (!StepAccepted(ctx_, step, trouble, kArea)) return;
     const std::optional<Fare> fare = ParseFare(step.reply.Element(4), step.Text());
     if (!fare) {
         ShowOperatorMessage(ctx_.ui, MessageCode(kArea, 'I'), 100, trouble);
