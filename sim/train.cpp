@@ -564,10 +564,12 @@ std::string DemoTrain::TicketReceipt(const TrainBookingRecord& b, std::size_t l,
 
 void DemoTrain::OnPayment(const DemoRequest& in, DemoReply& out) {
     const std::string& e48 = in.message.GetBit(48);
-    if (Copy(e48, 1, 7) == "3073110") {
+    // Train records are 171 characters, or name a booking of this host.
+    const bool ours = e48.size() == 171 || Booking(Trim(Copy(e48, 8, 20))) != nullptr;
+    if (Copy(e48, 1, 7) == "3073110" && ours) {
         Note(in);
         PayTicket(in, out);
-    } else if (Copy(e48, 1, 7) == "9000110") {
+    } else if (Copy(e48, 1, 7) == "9000110" && ours) {
         Note(in);
         BuyInsurance(in, out);
     } else {

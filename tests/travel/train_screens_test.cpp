@@ -23,6 +23,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "console/menu_utama.h"
 #include "core/payment_journal.h"
 #include "core/ui/rupiah_edit.h"
 #include "paykit/payment_outcome.h"
@@ -771,6 +772,29 @@ TEST_F(TrainScreens, InsuranceConfirmationShowsFourRowsAndBuysTheTickedOnes) {
         ->setChecked(true);
     confirm.btnKePembayaranClick();
     EXPECT_EQ(confirm.AcceptedList(), offer.lines[1] + offer.lines[3]);
+}
+
+// As the operator meets it: "TIKET KERETA API" in the console opens the timetable on the train
+// endpoint, inside the work area of a 1366 x 768 display, with the stations listed.
+TEST_F(TrainScreens, TheConsoleOpensTheTimetableOnTheTrainEndpointInItsWorkArea) {
+    AppContext& c = demo.ctx();
+    c.config.ConfigTypePP = "1";
+    TF_MenuUtama console(c);
+    console.execDialog = [](QDialog&) { return 0; };
+    console.resize(1366, 768);
+    console.show();
+    console.RunAction("actKAISeat");
+    QCoreApplication::processEvents();
+    auto* timetable = console.findChild<Tf_kaiBaru*>();
+    ASSERT_NE(timetable, nullptr);
+    EXPECT_TRUE(timetable->isVisible());
+    EXPECT_EQ(c.channelState.CurrentPort, std::to_string(demo.host->ServicePort(13)));
+    EXPECT_EQ(c.console.ProductCode, "KERETA");
+    const QRect area = console.pUtama->rect();
+    EXPECT_TRUE(area.contains(timetable->geometry()))
+        << area.width() << "x" << area.height() << " holds " << timetable->width() << "x"
+        << timetable->height() << " at " << timetable->x() << "," << timetable->y();
+    EXPECT_EQ(Child<QComboBox>(timetable, "cbxDari")->count(), 5);
 }
 
 // Every screen of the family fits the counter's display, and every field and button that
