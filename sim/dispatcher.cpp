@@ -62,12 +62,26 @@ const std::pair<Route, Handler>* Dispatcher::FindEntry(const TIsoAJN& request,
     return best;
 }
 
+namespace {
+
 Handler HandlerBefore(const Dispatcher& dispatcher, const char* mti, const char* processingCode) {
     TIsoAJN probe;
     probe.SetBit(0, mti);
     probe.SetBit(3, processingCode);
     const Handler* handler = dispatcher.Find(probe, false);
     return handler != nullptr ? *handler : Handler();
+}
+
+}  // namespace
+
+ProductRoutes TakeOverProductRoutes(Dispatcher& dispatcher, ProductRoutes family) {
+    ProductRoutes before{HandlerBefore(dispatcher, "0200", "380000"),
+                         HandlerBefore(dispatcher, "0200", "180000"),
+                         HandlerBefore(dispatcher, "0200", "170000")};
+    dispatcher.Add({"0200", "380000", "", Scope::Product}, std::move(family.inquiry));
+    dispatcher.Add({"0200", "180000", "", Scope::Product}, std::move(family.payment));
+    dispatcher.Add({"0200", "170000", "", Scope::Product}, std::move(family.followUp));
+    return before;
 }
 
 void PassOn(const Handler& before, const DemoRequest& in, DemoReply& out) {

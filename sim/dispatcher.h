@@ -57,9 +57,17 @@ class Dispatcher {
     std::vector<std::pair<Route, Handler>> routes_;
 };
 
-// The handler a route of product requests had before a family takes the route over, so the
-// family can pass on what is not its own.
-Handler HandlerBefore(const Dispatcher& dispatcher, const char* mti, const char* processingCode);
+// The product routes a family of products answers: inquiries ("380000"), payments ("180000")
+// and follow-ups ("170000") of MTI "0200".
+struct ProductRoutes {
+    Handler inquiry;
+    Handler payment;
+    Handler followUp;
+};
+// Routes them to the family's handlers and returns the handlers they had before, to which the
+// family passes on what is not its own.
+ProductRoutes TakeOverProductRoutes(Dispatcher& dispatcher, ProductRoutes family);
+
 // Hands the request to the handler before, or answers "14" when there was none.
 void PassOn(const Handler& before, const DemoRequest& in, DemoReply& out);
 

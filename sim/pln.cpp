@@ -85,15 +85,10 @@ bool DemoPln::Load(const std::string& folder, std::string* error) {
 }
 
 void DemoPln::Register(Dispatcher& dispatcher) {
-    inquiryBefore_ = HandlerBefore(dispatcher, "0200", "380000");
-    paymentBefore_ = HandlerBefore(dispatcher, "0200", "180000");
-    followUpBefore_ = HandlerBefore(dispatcher, "0200", "170000");
-    dispatcher.Add({"0200", "380000", "", Scope::Product},
-                   [this](const DemoRequest& in, DemoReply& out) { OnInquiry(in, out); });
-    dispatcher.Add({"0200", "180000", "", Scope::Product},
-                   [this](const DemoRequest& in, DemoReply& out) { OnPayment(in, out); });
-    dispatcher.Add({"0200", "170000", "", Scope::Product},
-                   [this](const DemoRequest& in, DemoReply& out) { OnSheet(in, out); });
+    before_ = TakeOverProductRoutes(
+        dispatcher, {[this](const DemoRequest& in, DemoReply& out) { OnInquiry(in, out); },
+                     [this](const DemoRequest& in, DemoReply& out) { OnPayment(in, out); },
+                     [this](const DemoRequest& in, DemoReply& out) { OnSheet(in, out); }});
 }
 
 const PlnCustomer* DemoPln::Find(const std::string& number) const {
@@ -184,7 +179,7 @@ void DemoPln::OnInquiry(const DemoRequest& in, DemoReply& out) {
     const PlnCustomer* c =
         Copy(e48, 1, 6) == kPlnPostpaidCode ? Find(Trim(Copy(e48, 8, 20))) : nullptr;
     if (c == nullptr) {
-        PassOn(inquiryBefore_, in, out);
+        PassOn(before_.inquiry, in, out);
         return;
     }
     switch (c->behaviour) {
@@ -230,7 +225,7 @@ void DemoPln::OnPayment(const DemoRequest& in, DemoReply& out) {
     const PlnCustomer* c =
         Copy(e48, 1, 6) == kPlnPostpaidCode ? Find(Trim(Copy(e48, 8, 20))) : nullptr;
     if (c == nullptr) {
-        PassOn(paymentBefore_, in, out);
+        PassOn(before_.payment, in, out);
         return;
     }
     if (!Count(in, out)) return;
@@ -267,7 +262,7 @@ void DemoPln::OnSheet(const DemoRequest& in, DemoReply& out) {
     const std::string reference = Trim(in.message.GetBit(37));
     const auto paid = paid_.find(reference);
     if (paid == paid_.end()) {
-        PassOn(followUpBefore_, in, out);
+        PassOn(before_.followUp, in, out);
         return;
     }
     const PlnCustomer& c = *paid->second.customer;

@@ -101,9 +101,7 @@ class DemoPln {
     const Clock& clock_;
     DemoProducts& products_;
     std::vector<PlnCustomer> customers_;
-    Handler inquiryBefore_;
-    Handler paymentBefore_;
-    Handler followUpBefore_;
+    ProductRoutes before_;
     std::map<std::string, int> payments_;  // element 37 -> payments received
     std::map<std::string, Paid> paid_;     // element 37 -> the bill it paid
     std::vector<PlnSeen> seen_;

@@ -112,15 +112,10 @@ bool DemoTrain::Load(const std::string& folder, std::string* error) {
 }
 
 void DemoTrain::Register(Dispatcher& dispatcher) {
-    inquiryBefore_ = HandlerBefore(dispatcher, "0200", "380000");
-    paymentBefore_ = HandlerBefore(dispatcher, "0200", "180000");
-    followUpBefore_ = HandlerBefore(dispatcher, "0200", "170000");
-    dispatcher.Add({"0200", "380000", "", Scope::Product},
-                   [this](const DemoRequest& in, DemoReply& out) { OnInquiry(in, out); });
-    dispatcher.Add({"0200", "180000", "", Scope::Product},
-                   [this](const DemoRequest& in, DemoReply& out) { OnPayment(in, out); });
-    dispatcher.Add({"0200", "170000", "", Scope::Product},
-                   [this](const DemoRequest& in, DemoReply& out) { OnFollowUp(in, out); });
+    before_ = TakeOverProductRoutes(
+        dispatcher, {[this](const DemoRequest& in, DemoReply& out) { OnInquiry(in, out); },
+                     [this](const DemoRequest& in, DemoReply& out) { OnPayment(in, out); },
+                     [this](const DemoRequest& in, DemoReply& out) { OnFollowUp(in, out); }});
 }
 
 int DemoTrain::CancellationsOf(const std::string& bookingCode) const {
@@ -216,7 +211,7 @@ void DemoTrain::OnInquiry(const DemoRequest& in, DemoReply& out) {
     const std::string& e48 = in.message.GetBit(48);
     const std::string op = Copy(e48, 28, 2);
     if (Copy(e48, 1, 6) != kTrainCode || op == "07" || e48.size() != 29) {
-        PassOn(inquiryBefore_, in, out);
+        PassOn(before_.inquiry, in, out);
         return;
     }
     Note(in);
@@ -573,7 +568,7 @@ void DemoTrain::OnPayment(const DemoRequest& in, DemoReply& out) {
         Note(in);
         BuyInsurance(in, out);
     } else {
-        PassOn(paymentBefore_, in, out);
+        PassOn(before_.payment, in, out);
     }
 }
 
@@ -631,7 +626,7 @@ void DemoTrain::OnFollowUp(const DemoRequest& in, DemoReply& out) {
     const std::string reference = Trim(in.message.GetBit(37));
     const auto paid = paidReferences_.find(reference);
     if (paid == paidReferences_.end()) {
-        PassOn(followUpBefore_, in, out);
+        PassOn(before_.followUp, in, out);
         return;
     }
     Note(in);

@@ -171,9 +171,7 @@ class DemoTrain {
     std::map<std::string, int> cancellations_;
     std::map<std::string, std::string> paidReferences_;  // element 37 -> booking code
     std::vector<TrainSeen> seen_;
-    Handler inquiryBefore_;
-    Handler paymentBefore_;
-    Handler followUpBefore_;
+    ProductRoutes before_;
     int stan_ = 0;
     int records_ = 0;
 };
