@@ -62,25 +62,20 @@ const std::pair<Route, Handler>* Dispatcher::FindEntry(const TIsoAJN& request,
     return best;
 }
 
-namespace {
-
-Handler HandlerBefore(const Dispatcher& dispatcher, const char* mti, const char* processingCode) {
-    TIsoAJN probe;
-    probe.SetBit(0, mti);
-    probe.SetBit(3, processingCode);
-    const Handler* handler = dispatcher.Find(probe, false);
-    return handler != nullptr ? *handler : Handler();
-}
-
-}  // namespace
-
-ProductRoutes TakeOverProductRoutes(Dispatcher& dispatcher, ProductRoutes family) {
-    ProductRoutes before{HandlerBefore(dispatcher, "0200", "380000"),
-                         HandlerBefore(dispatcher, "0200", "180000"),
-                         HandlerBefore(dispatcher, "0200", "170000")};
-    dispatcher.Add({"0200", "380000", "", Scope::Product}, std::move(family.inquiry));
-    dispatcher.Add({"0200", "180000", "", Scope::Product}, std::move(family.payment));
-    dispatcher.Add({"0200", "170000", "", Scope::Product}, std::move(family.followUp));
+ProductRoutes TakeProductRoutes(Dispatcher& dispatcher, ProductRoutes handlers) {
+    ProductRoutes before;
+    const std::pair<const char*, Handler ProductRoutes::*> routes[] = {
+        {"380000", &ProductRoutes::inquiry},
+        {"180000", &ProductRoutes::payment},
+        {"170000", &ProductRoutes::followUp},
+    };
+    for (const auto& [code, handler] : routes) {
+        TIsoAJN probe;
+        probe.SetBit(0, "0200");
+        probe.SetBit(3, code);
+        if (const Handler* earlier = dispatcher.Find(probe, false)) before.*handler = *earlier;
+        dispatcher.Add({"0200", code, "", Scope::Product}, std::move(handlers.*handler));
+    }
     return before;
 }
 

@@ -57,18 +57,17 @@ class Dispatcher {
     std::vector<std::pair<Route, Handler>> routes_;
 };
 
-// The product routes a family of products answers: inquiries ("380000"), payments ("180000")
-// and follow-ups ("170000") of MTI "0200".
+// The three product routes of "0200" (inquiry "380000", payment "180000", follow-up "170000")
+// that a family takes over; it keeps the handlers that had them before and passes on what is
+// not its own.
 struct ProductRoutes {
     Handler inquiry;
     Handler payment;
     Handler followUp;
 };
-// Routes them to the family's handlers and returns the handlers they had before, to which the
-// family passes on what is not its own.
-ProductRoutes TakeOverProductRoutes(Dispatcher& dispatcher, ProductRoutes family);
-
-// Hands the request to the handler before, or answers "14" when there was none.
+// Puts the family's handlers on the three routes; the earlier ones come back.
+ProductRoutes TakeProductRoutes(Dispatcher& dispatcher, ProductRoutes handlers);
+// Lets the earlier handler answer, or refuses with "14" when there is none.
 void PassOn(const Handler& before, const DemoRequest& in, DemoReply& out);
 
 }  // namespace tago::sim

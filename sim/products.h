@@ -54,6 +54,9 @@ class DemoProducts {
         points_[idPP] = std::move(point);
     }
     void SetBalance(const std::string& idPP, DemoBalance balance) { balances_[idPP] = balance; }
+    // Lowers the deposit of the request's payment point (element 42) by the amount; otherwise
+    // (no deposit, or too little) refuses with "51" and lowers nothing.
+    bool Debit(const DemoRequest& request, Money amount, DemoReply& reply);
 
     // Handlers for "0200"/"0601" inquiries ("380000"), payments ("180000"), follow-ups
     // ("170000") and the balance request (code "200").
@@ -65,9 +68,6 @@ class DemoProducts {
     int DuplicatePayments() const;
     int Payments() const;
     const DemoBalance* BalanceOf(const std::string& idPP) const;
-    // Lowers the deposit of the request's payment point (element 42) by the amount; false, with
-    // the reply refused "51", when it has no deposit or too little.
-    bool DebitDeposit(const DemoRequest& in, Money amount, DemoReply& out);
     // Every payment of every family, per customer and per reference, and the faults that
     // follow a debit (payment_faults.txt, read by Load).
     PaymentLedger& Ledger() { return ledger_; }

@@ -112,7 +112,7 @@ bool DemoTrain::Load(const std::string& folder, std::string* error) {
 }
 
 void DemoTrain::Register(Dispatcher& dispatcher) {
-    before_ = TakeOverProductRoutes(
+    before_ = TakeProductRoutes(
         dispatcher, {[this](const DemoRequest& in, DemoReply& out) { OnInquiry(in, out); },
                      [this](const DemoRequest& in, DemoReply& out) { OnPayment(in, out); },
                      [this](const DemoRequest& in, DemoReply& out) { OnFollowUp(in, out); }});
@@ -598,7 +598,7 @@ void DemoTrain::PayTicket(const DemoRequest& in, DemoReply& out) {
         return;
     }
     // The premium is paid with each insurance purchase.
-    if (!products_.DebitDeposit(in, total - b->premium, out)) return;
+    if (!products_.Debit(in, total - b->premium, out)) return;
     b->status = TrainBookingRecord::Paid;
     b->paidReference = reference;
     paidReferences_[reference] = code;
@@ -671,7 +671,7 @@ void DemoTrain::BuyInsurance(const DemoRequest& in, DemoReply& out) {
         return;
     }
     const Money premium = ParseRupiah(e4);
-    if (!products_.DebitDeposit(in, premium, out)) return;
+    if (!products_.Debit(in, premium, out)) return;
     out.message.SetBit(39, "00");
     out.message.SetBit(11, Zeros(++stan_, 6));
     out.message.SetBit(62, "CBPOLIS ASURANSI PERJALANAN KERETA API|||LFKODE BOOKING : " + code +

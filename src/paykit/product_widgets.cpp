@@ -1,5 +1,6 @@
 #include "paykit/product_widgets.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -82,6 +83,13 @@ QPushButton* MakeButton(const char* objectName, const QString& caption, QWidget*
     button->setObjectName(objectName);
     button->setAutoDefault(true);
     return button;
+}
+
+void FitProductBox(QComboBox* box, int visibleCharacters) {
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(visibleCharacters);
+    box->view()->setTextElideMode(Qt::ElideRight);
+    box->view()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 ScreenBusy::ScreenBusy(QWidget& screen, bool& taken)

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
@@ -41,6 +42,11 @@ class DigitsEdit : public QLineEdit {
 
 // A push button that Enter presses as well as a click.
 QPushButton* MakeButton(const char* objectName, const QString& caption, QWidget* parent);
+
+// A product choice box whose entries end, after a long run of blanks, in their code: the box
+// and its list are as wide as about visibleCharacters of the names, so the code stays out of
+// sight and the screen keeps its width however long the runs are.
+void FitProductBox(QComboBox* box, int visibleCharacters = 36);
 
 // Holds a screen for one exchange (or one run of them): its inputs are disabled meanwhile, and
 // a second press that still reaches a handler (a shortcut, an accessibility action on a button

@@ -13,6 +13,7 @@
 #include "paykit/payment_run.h"
 #include "paykit/product_reply.h"
 #include "paykit/product_steps.h"
+#include "products/pln_widgets.h"
 #include "txn/column_record.h"
 
 namespace tago {
@@ -48,24 +49,11 @@ Tf_pln_postpaidfm::Tf_pln_postpaidfm(AppContext& ctx, QWidget* parent)
     : ProductScreen(ctx, kProductCode, parent) {
     setObjectName("Tf_pln_postpaidfm");
 
-    auto* header = new QLabel("PEMBAYARAN REKENING LISTRIK", this);
-    header->setObjectName("lblHeader");
-    header->setStyleSheet("font-weight: bold; font-size: 14pt;");
-    imgProduk_ = new QLabel("LISTRIK PLN", this);
-    imgProduk_->setObjectName("imgProduk");
-    imgProduk_->setAlignment(Qt::AlignCenter);
-    imgProduk_->setMinimumSize(110, 48);
-    imgProduk_->setStyleSheet(
-        "background: #0b6fb5; color: #ffd200; font-weight: bold; border-radius: 6px;");
-
-    auto* lblIdpel = new QLabel("ID PELANGGAN", this);
-    txtIdpel_ = new DigitsEdit(this);
-    txtIdpel_->setObjectName("txtIdpel");
-    txtIdpel_->setMaxLength(12);
-    txtIdpel_->SetPasteBlocked(ctx_.config.CaId == "QRN");
-    lblIdpel->setBuddy(txtIdpel_);
-    txtIdpel_->setAccessibleName("ID PELANGGAN");
-    btnInqPostpaid_ = MakeButton("btnInqPostpaid", "&PROSES", this);
+    const PlnTitleRow top = MakePlnTitleRow("PEMBAYARAN REKENING LISTRIK", this);
+    imgProduk_ = top.picture;
+    const IdpelRow entry = MakeIdpelRow(ctx_, this);
+    txtIdpel_ = entry.number;
+    btnInqPostpaid_ = entry.proses;
 
     sgPerorangan_ = new BillGrid("sgPerorangan", BillColumns(), this);
     sgPerorangan_->setMinimumHeight(220);
@@ -76,14 +64,6 @@ Tf_pln_postpaidfm::Tf_pln_postpaidfm(AppContext& ctx, QWidget* parent)
     btnBayar_ = MakeButton("btnBayar", "BAYAR", this);
     BitBtn2_ = MakeButton("BitBtn2", "&TUTUP", this);
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(imgProduk_);
-    top->addWidget(header, 1);
-    auto* entry = new QHBoxLayout;
-    entry->addWidget(lblIdpel);
-    entry->addWidget(txtIdpel_);
-    entry->addWidget(btnInqPostpaid_);
-    entry->addStretch(1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnHapus_);
     buttons->addWidget(buClear_);
@@ -94,8 +74,8 @@ Tf_pln_postpaidfm::Tf_pln_postpaidfm(AppContext& ctx, QWidget* parent)
     actions->addWidget(btnBayar_);
     actions->addWidget(BitBtn2_);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(entry);
+    layout->addLayout(top.row);
+    layout->addLayout(entry.row);
     layout->addWidget(sgPerorangan_, 1);
     layout->addLayout(buttons);
     layout->addLayout(actions);

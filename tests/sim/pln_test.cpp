@@ -6,6 +6,7 @@
 
 #include "sim/pln.h"
 #include "support/fixed_clock.h"
+#include "tests/sim/ask.h"
 #include "support/fixtures.h"
 
 namespace tago::sim {
@@ -23,17 +24,7 @@ class PlnAnswers : public ::testing::Test {
         pln.Register(dispatcher);
     }
 
-    DemoReply Ask(const std::vector<std::pair<int, std::string>>& e, int entry = 1) {
-        TIsoAJN request;
-        for (const auto& [k, v] : e)
-            request.SetBit(k, v);
-        request.Unpack(request.Pack(0, "0200").substr(2));
-        DemoReply reply;
-        const Handler* handler = dispatcher.Find(request, false);
-        EXPECT_NE(handler, nullptr);
-        if (handler != nullptr) (*handler)(DemoRequest{request, entry, false, true}, reply);
-        return reply;
-    }
+    DemoReply Ask(const Elements& e, int entry = 1) { return sim::Ask(dispatcher, e, entry); }
     DemoReply Inquire(const std::string& number, char receipts) {
         return Ask({{3, "380000"}, {48, "1003010" + number + "        " + receipts + "0"}});
     }
