@@ -18,7 +18,7 @@ inline constexpr const char* kDemoMenuRights =
 struct DemoConsoleData {
     std::string menuRights = kDemoMenuRights;
     // "#"-separated parameters of the status refresh.
-    std::string parameters = "1#0#10#1#1#0110#1#0#11#1";
+    std::string parameters = "1#0#10#1#1#0111#1#0#11#1";
     // Deposit deadline in days from the host's today, sent as "ddmmyy".
     int deadlineDays = 1;
     std::string infoText =

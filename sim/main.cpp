@@ -24,6 +24,7 @@
 #include "sim/reprint.h"
 #include "sim/session.h"
 #include "sim/single_bill.h"
+#include "sim/train.h"
 
 namespace {
 
@@ -160,6 +161,7 @@ int main(int argc, char* argv[]) {
     tago::sim::DemoPlnPrepaid prepaid(clock, products);
     tago::sim::DemoPrepaid credit(products);
     tago::sim::DemoSingleBill singleBill(clock, products);
+    tago::sim::DemoTrain train(clock, products);
     tago::sim::DemoSession session(*profile, clock);
     tago::sim::DemoMessages messages(clock);
     tago::sim::DemoDeposit deposit(clock);
@@ -191,6 +193,11 @@ int main(int argc, char* argv[]) {
             return 1;
         }
         singleBill.Register(host.Handlers());
+        if (!train.Load(dataPath, &error)) {
+            std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());
+            return 1;
+        }
+        train.Register(host.Handlers());
         tago::sim::RegisterReportFiles(host.Handlers());
         collective.Register(host.Handlers());
         tago::sim::RegisterConsole(host.Handlers(), clock);

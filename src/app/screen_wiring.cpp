@@ -6,6 +6,7 @@
 #include "context/app_context.h"
 #include "context/collective_wiring.h"
 #include "products/product_screens.h"
+#include "travel/travel_screens.h"
 
 namespace tago {
 
@@ -13,6 +14,7 @@ void RegisterScreens(AppContext& ctx) {
     RegisterProductScreens(ctx.screens);
     RegisterReportScreens(ctx.screens);
     RegisterCollectiveScreens(ctx.screens);
+    RegisterTravelScreens(ctx.screens);
     InstallConsole(ctx);
     InstallCollectiveSync(ctx);
 }

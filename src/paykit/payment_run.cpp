@@ -5,21 +5,14 @@
 #include "paykit/product_widgets.h"
 
 namespace tago {
-namespace {
 
-// The engine holds a cut-off's restart until the run is over, however it ends.
-class EngineRun {
-  public:
-    explicit EngineRun(TransactionEngine& engine) : engine_(engine) { engine_.BeginRun(); }
-    ~EngineRun() { engine_.EndRun(); }
-    EngineRun(const EngineRun&) = delete;
-    EngineRun& operator=(const EngineRun&) = delete;
+EngineRun::EngineRun(TransactionEngine& engine) : engine_(engine) {
+    engine_.BeginRun();
+}
 
-  private:
-    TransactionEngine& engine_;
-};
-
-}  // namespace
+EngineRun::~EngineRun() {
+    engine_.EndRun();
+}
 
 RowState RowStateOf(PaymentOutcome outcome) {
     switch (outcome) {

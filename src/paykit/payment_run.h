@@ -18,6 +18,20 @@ class QWidget;
 namespace tago {
 
 class AppContext;
+class TransactionEngine;
+
+// Holds a closing cut-off's restart until the payments in its scope are over, however they end:
+// the run below, or a screen's single payment with the purchases that follow it.
+class EngineRun {
+  public:
+    explicit EngineRun(TransactionEngine& engine);
+    ~EngineRun();
+    EngineRun(const EngineRun&) = delete;
+    EngineRun& operator=(const EngineRun&) = delete;
+
+  private:
+    TransactionEngine& engine_;
+};
 
 struct RunTally {
     int paid = 0;

@@ -21,7 +21,6 @@ const std::set<std::string> kNotBuiltYet = {
     "Tf_MultiFinance",
     "Tf_KolektifPDAM",
     "Tf_PaymentKolektifMB",
-    "Tf_kaiBaru",
     "TF_Outstanding",
     "Tf_RegistrasiMobile",
     "Tf_pesawat",

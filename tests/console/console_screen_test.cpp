@@ -134,7 +134,7 @@ TEST_F(ConsoleTest, DemoRightsShowTheirBars) {
         EXPECT_FALSE(console->BarExpanded(bar.name));
 
     // What the status refresh stored and showed.
-    EXPECT_EQ(c.console.InfoParams, "1##10#1#1#0110#1##11#1");
+    EXPECT_EQ(c.console.InfoParams, "1##10#1#1#0111#1##11#1");
     EXPECT_EQ(c.console.InfoParamPieces[8], "11");
     EXPECT_EQ(c.console.DepositDeadline, "180524");
     EXPECT_EQ(c.console.DepositId, "SETOR-0001");

@@ -27,6 +27,7 @@
 #include "sim/reprint.h"
 #include "sim/session.h"
 #include "sim/single_bill.h"
+#include "sim/train.h"
 #include "support/fake_platform.h"
 #include "support/fixed_clock.h"
 #include "support/fixtures.h"
@@ -113,6 +114,7 @@ class DemoHostContext : public TestContext {
           prepaid(clock, products),
           credit(products),
           singleBill(clock, products),
+          train(clock, products),
           session(ctx().hostProfile, clock),
           messages(clock),
           deposit(clock),
@@ -138,6 +140,8 @@ class DemoHostContext : public TestContext {
         credit.Register(host->Handlers());
         if (!singleBill.Load(SourcePath("sim/data"), &error)) started = false, startError = error;
         singleBill.Register(host->Handlers());
+        if (!train.Load(SourcePath("sim/data"), &error)) started = false, startError = error;
+        train.Register(host->Handlers());
         sim::RegisterReportFiles(host->Handlers());
         collective.Register(host->Handlers());
         sim::RegisterConsole(host->Handlers(), clock);
@@ -178,6 +182,7 @@ class DemoHostContext : public TestContext {
     sim::DemoPlnPrepaid prepaid;  // electricity tokens and non-bill charges, on top of pln
     sim::DemoPrepaid credit;  // phone credit, data packages and game vouchers
     sim::DemoSingleBill singleBill;  // BPJS, gas, property and vehicle tax, on top of pln
+    sim::DemoTrain train;  // trains, on top of products
     sim::DemoCollective collective;
     sim::DemoSession session;  // login, password policy, registration
     sim::DemoMessages messages;  // the helpdesk conversations ("624")

@@ -1,0 +1,13 @@
+#include "travel/travel_screens.h"
+
+#include "travel/train_timetable.h"
+
+namespace tago {
+
+void RegisterTravelScreens(ScreenRegistry& registry) {
+    registry.Add("Tf_kaiBaru", [](AppContext& ctx, QWidget* parent) -> QWidget* {
+        return new Tf_kaiBaru(ctx, parent);
+    });
+}
+
+}  // namespace tago
