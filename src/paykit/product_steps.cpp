@@ -58,10 +58,14 @@ bool PrintReplyReceipt(AppContext& ctx, const ProductReply& reply, std::string_v
     return ctx.PrintReceipt(text, "ASLI", reply.Element(11), reply.Element(37), productCode);
 }
 
+ProductReply QueryOnce(AppContext& ctx, std::string_view body, std::string_view processingCode,
+                       std::string_view e120, std::string_view newE48) {
+    return ReadReply(ctx.engine.Payment(body, 0, {}, {}, e120, processingCode, newE48));
+}
+
 ProductReply FetchSheet(AppContext& ctx, std::string_view inquiryBody, int k,
                         std::string_view element48) {
-    return ReadReply(
-        ctx.engine.Payment(inquiryBody, 0, {}, {}, std::to_string(k), kFollowUpCode, element48));
+    return QueryOnce(ctx, inquiryBody, kFollowUpCode, std::to_string(k), element48);
 }
 
 void FetchFurtherSheets(AppContext& ctx, const FurtherSheets& run, std::string_view area) {

@@ -67,6 +67,12 @@ std::string InsuranceConfirmText(int customers, std::string_view family, Money t
 bool PrintReplyReceipt(AppContext& ctx, const ProductReply& reply, std::string_view text,
                        std::string_view productCode);
 
+// An exchange on the payment route that moves no money: a further sheet, a status check, a
+// manual advice asking how a purchase ended. Sent once with amount 0 from the body given (a
+// stored inquiry reply or a custom request); the reply, or none.
+ProductReply QueryOnce(AppContext& ctx, std::string_view body, std::string_view processingCode,
+                       std::string_view e120 = {}, std::string_view newE48 = {});
+
 // One further receipt sheet k of a paid bill: "170000" built from the stored inquiry reply,
 // element 120 = k, and element 48 as the caller gives it.
 ProductReply FetchSheet(AppContext& ctx, std::string_view inquiryBody, int k,

@@ -624,7 +624,7 @@ void TF_plnprepaidfm::btnMAdvClick() {
         const ProductReply reply =
             request.empty()
                 ? ProductReply{}
-                : ReadReply(ctx_.engine.Payment(request, 0, {}, {}, {}, kPaymentCode, record));
+                : QueryOnce(ctx_, request, kPaymentCode, {}, record);
         Log("RC :" + reply.Element(39) + " sBit0:" + reply.Mti() + " sBit3:" + reply.Element(3));
         Log("Advice Manual Resp" + id + ResponseKeys(reply));
         if (Succeeded(reply, kPaymentCode)) {

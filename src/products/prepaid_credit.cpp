@@ -384,7 +384,7 @@ void Tf_praindosat::dxButton6Click() {
             "0200", kFollowUpCode, 0, "", "", StatusCheckRecord(phone));
         Log("cek transaksi   " + phone + ":");
         if (!request.empty())
-            reply = ReadReply(ctx_.engine.Payment(request, 0, {}, {}, {}, kFollowUpCode, {}));
+            reply = QueryOnce(ctx_, request, kFollowUpCode);
     }
     if (reply.replied) LogReply("payment Resp  ", reply, false);
     if (Succeeded(reply, kFollowUpCode)) {
