@@ -297,20 +297,19 @@ void OpenBillScreen::btnInqPostpaidClick() {
 void OpenBillScreen::InquireOpenBill(const std::string& number) {
     const std::string code = InquiryProductCode();
     Log("Inquiry " + number + ":" + code);
-    const std::string response = ctx_.engine.Inquiry(CustomerData(number), code);
-    if (response.empty()) {
-        ShowOperatorMessage(ctx_.ui, "U02:I-TR", 100, kInquiryTroubleText);
+    InquiryAsk ask;
+    ask.customerData = CustomerData(number);
+    ask.productCode = code;
+    ask.logId = "id." + number + (looks_.productInResponseLog ? " pc." + code : "");
+    ask.style = InquiryStyle::Detail;
+    ask.refusalShape = {false, LineBreaks::Cr};
+    const InquiryResult inquiry = InquiryStep(ctx_, ask);
+    if (!inquiry.ok) {
+        // A refusal empties the screen; a missing reply leaves it as it was.
+        if (inquiry.reply.replied) Reset();
         return;
     }
-    const ProductReply reply = ReadReply(response);
-    Log("Inquiry Resp id." + number + (looks_.productInResponseLog ? " pc." + code : "") + " 0." +
-        reply.Mti() + " 3." + reply.Element(3) + " 4." + reply.Element(4) + " 39." +
-        reply.Element(39));
-    if (!Succeeded(reply, kInquiryCode)) {
-        ShowHostText(ctx_.ui, reply.Element(62), kInquiryTroubleText, {false, LineBreaks::Cr});
-        Reset();
-        return;
-    }
+    const ProductReply& reply = inquiry.reply;
     const std::optional<BillAmounts> amounts = ReadAmounts(reply);
     if (!amounts) {
         Reset();
