@@ -17,6 +17,7 @@
 #include "sim/products.h"
 #include "sim/report_files.h"
 #include "sim/session.h"
+#include "sim/water_telecom.h"
 
 namespace {
 
@@ -146,6 +147,7 @@ int main(int argc, char* argv[]) {
     tago::sim::DemoProducts products(clock);
     tago::sim::DemoCollective collective;
     tago::sim::DemoPln pln(clock, products);
+    tago::sim::DemoWaterTelecom waterTelecom(clock, products);
     tago::sim::DemoSession session(*profile, clock);
     if (!dataPath.empty()) {
         if (!products.Load(dataPath, &error) || !collective.Load(dataPath, &error)) {
@@ -158,6 +160,11 @@ int main(int argc, char* argv[]) {
             return 1;
         }
         pln.Register(host.Handlers());
+        if (!waterTelecom.Load(dataPath, &error)) {
+            std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());
+            return 1;
+        }
+        waterTelecom.Register(host.Handlers());
         tago::sim::RegisterReportFiles(host.Handlers());
         collective.Register(host.Handlers());
         tago::sim::RegisterConsole(host.Handlers(), clock);

@@ -17,6 +17,7 @@
 #include "sim/products.h"
 #include "sim/report_files.h"
 #include "sim/session.h"
+#include "sim/water_telecom.h"
 #include "support/fake_platform.h"
 #include "support/fixed_clock.h"
 #include "support/fixtures.h"
@@ -69,7 +70,10 @@ class TestContext {
 class DemoHostContext : public TestContext {
   public:
     explicit DemoHostContext(int seconds = 5)
-        : products(clock), pln(clock, products), session(ctx().hostProfile, clock) {
+        : products(clock),
+          pln(clock, products),
+          waterTelecom(clock, products),
+          session(ctx().hostProfile, clock) {
         std::string error;
         sim::DemoHostOptions options;
         options.seconds = seconds;
@@ -82,6 +86,9 @@ class DemoHostContext : public TestContext {
         products.Register(host->Handlers());
         if (!pln.Load(SourcePath("sim/data"), &error)) started = false, startError = error;
         pln.Register(host->Handlers());
+        if (!waterTelecom.Load(SourcePath("sim/data"), &error))
+            started = false, startError = error;
+        waterTelecom.Register(host->Handlers());
         sim::RegisterReportFiles(host->Handlers());
         collective.Register(host->Handlers());
         sim::RegisterConsole(host->Handlers(), clock);
@@ -97,6 +104,7 @@ class DemoHostContext : public TestContext {
 
     sim::DemoProducts products;
     sim::DemoPln pln;  // electricity customers, on top of products
+    sim::DemoWaterTelecom waterTelecom;  // water and telecom customers, on top of those
     sim::DemoCollective collective;
     sim::DemoSession session;  // login, password policy, registration
     std::unique_ptr<sim::DemoHost> host;
