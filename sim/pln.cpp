@@ -264,6 +264,7 @@ void DemoPln::OnPayment(const DemoRequest& in, DemoReply& out) {
         return;
     }
     if (!Count(in, out)) return;
+    products_.Ledger().Count(kPlnPostpaidCode, c->number, Trim(in.message.GetBit(37)));
     if (c->behaviour == PlnBehaviour::PaymentRefused) {
         Refuse(out, "05", "PEMBAYARAN IDPEL " + c->number + " DITOLAK OLEH PLN");
         out.message.SetBit(63, "|SILAHKAN HUBUNGI PETUGAS");
@@ -288,6 +289,7 @@ void DemoPln::OnPayment(const DemoRequest& in, DemoReply& out) {
     out.message.SetBit(62, Receipt(*c, sheets > 1 ? 0 : -1, reference));
     out.message.SetBit(63, ReceiptStub(*c, sheets > 1 ? 0 : -1));
     out.message.SetBit(120, std::to_string(sheets));
+    out.fault = products_.Ledger().AfterDebit(c->number);
 }
 
 void DemoPln::OnSheet(const DemoRequest& in, DemoReply& out) {
@@ -331,6 +333,7 @@ void DemoPln::OnInsurance(const DemoRequest& in, DemoReply& out) {
         return;
     }
     const std::string number = Trim(Copy(e48, 8, 20));
+    products_.Ledger().Count(kPlnInsuranceCode, number, Trim(in.message.GetBit(37)));
     const PlnCustomer* c = Find(number);
     if (c != nullptr && c->behaviour == PlnBehaviour::InsuranceRefused) {
         Refuse(out, "05", "PEMBELIAN ASURANSI IDPEL " + number + " DITOLAK");

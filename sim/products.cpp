@@ -50,7 +50,7 @@ bool DemoProducts::Load(const std::string& folder, std::string* error) {
                                       points_[f[0]] = DemoPaymentPoint{f[1], f[2]};
                                       return true;
                                   });
-    if (!points) return false;
+    if (!points || !ledger_.LoadFaults(base, error)) return false;
     return ReadTable(
         base + "balances.txt", 4, error, [this](const TExplodeArray& f, std::string* why) {
             DemoBalance b;
@@ -151,6 +151,8 @@ void DemoProducts::OnPayment(const DemoRequest& in, DemoReply& out) {
         return;
     }
     const std::string& e48 = in.message.GetBit(48);
+    const std::string customer = Trim(Copy(e48, 8, 20));
+    ledger_.Count(Copy(e48, 1, 6), customer, reference);
     Money amount = 0;
     const std::string e4 = Trim(in.message.GetBit(4));
     if (!ReadMoney(e4, false, &amount)) {
@@ -172,6 +174,7 @@ void DemoProducts::OnPayment(const DemoRequest& in, DemoReply& out) {
     receipts_[reference] = receipt;
     out.message.SetBit(39, "00");
     out.message.SetBit(62, receipt);
+    out.fault = ledger_.AfterDebit(customer);
 }
 
 void DemoProducts::OnFollowUp(const DemoRequest& in, DemoReply& out) {

@@ -10,6 +10,7 @@
 #include "core/clock.h"
 #include "core/text.h"
 #include "sim/dispatcher.h"
+#include "sim/ledger.h"
 
 namespace tago::sim {
 
@@ -61,6 +62,10 @@ class DemoProducts {
     int DuplicatePayments() const;
     int Payments() const;
     const DemoBalance* BalanceOf(const std::string& idPP) const;
+    // Every payment of every family, per customer and per reference, and the faults that
+    // follow a debit (payment_faults.txt, read by Load).
+    PaymentLedger& Ledger() { return ledger_; }
+    const PaymentLedger& Ledger() const { return ledger_; }
     const std::vector<DemoBill>& Bills() const { return bills_; }
     const std::map<std::string, DemoPaymentPoint>& PaymentPoints() const { return points_; }
 
@@ -78,6 +83,7 @@ class DemoProducts {
     std::map<std::string, int> payments_;          // element 37 -> payments received
     std::map<std::string, std::string> receipts_;  // element 37 -> receipt of the paid bill
     int recordIds_ = 0;
+    PaymentLedger ledger_;
 };
 
 }  // namespace tago::sim

@@ -14,6 +14,7 @@ using Args = std::vector<std::string>;
 int ConfigCommand(const SiteProfile& site, const Args& args);
 int LogCommand(const SiteProfile& site, const Args& args);
 int IsoCommand(const SiteProfile& site, const Args& args);
+int JournalCommand(const Args& args);
 
 int Fail(const std::string& message);   // prints "tago-tool: message", returns 1
 int Usage(const std::string& message);  // prints the usage line, returns 2

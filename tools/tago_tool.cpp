@@ -28,6 +28,8 @@ void PrintHelp() {
         "  iso pack [--mti MTI | --kind N]    N=value lines in, the packed body out\n"
         "  iso unpack                         a body line in, N=value lines out\n"
         "  iso describe                       the same with element names, secrets masked\n"
+        "  journal [FILE]                     payments with an unknown outcome, in clear\n"
+        "                                     (default payment-journal.txt)\n"
         "The site profile is FILE of --site, else $TAGO_SITE, else ./site.ini.");
 }
 
@@ -45,6 +47,7 @@ int main(int argc, char* argv[]) {
         PrintHelp();
         return args.empty() ? 2 : 0;
     }
+    if (args[0] == "journal") return JournalCommand(Args(args.begin() + 1, args.end()));
     std::string error;
     auto site = tago::SiteProfile::Load(sitePath, &error);
     if (!site) return Fail(error);

@@ -6,9 +6,8 @@
 #include <QFontDatabase>
 #include <QLocale>
 
-#include "console/install.h"
+#include "app/screen_wiring.h"
 #include "context/app_context.h"
-#include "context/collective_wiring.h"
 #include "core/clock.h"
 #include "core/operator_messages.h"
 #include "core/site_profile.h"
@@ -21,7 +20,6 @@
 #include "host/ui/busy_window.h"
 #include "platform/platform.h"
 #include "platform/single_instance.h"
-#include "products/product_screens.h"
 #include "session/login_window.h"
 #include "session/session_screens.h"
 #include "web/update_transport.h"
@@ -71,10 +69,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     tago::AppContext& ctx = *context;
-    // The screens of every layer meet here: product screens by class name, the rest as hooks.
-    tago::RegisterProductScreens(ctx.screens);
-    tago::InstallConsole(ctx);
-    tago::InstallCollectiveSync(ctx);
+    tago::RegisterScreens(ctx);
 
     tago::StartupServices startup = ctx.StartupServicesFor(
         QFontDatabase::systemFont(QFontDatabase::FixedFont).family().toStdString());

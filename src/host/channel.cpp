@@ -207,6 +207,8 @@ bool HostChannel::Exchange(QTcpSocket& socket, std::string_view packed, int read
         *error = "request refused: no packed message";
         return false;
     }
+    // From the first byte on, the host may act on the request.
+    requestWritten_ = true;
     if (!WriteAllWithin(socket, Frame(packed), readTimeoutMs, error)) return false;
     std::string frame;
     if (!ReadFrameWithin(socket, readTimeoutMs, &frame, error)) return false;
@@ -220,6 +222,7 @@ std::string HostChannel::SendAndReceive(std::string_view packed, bool showProces
         log_.WriteActivityLog("[Conn S/W] " + std::string(kBusyRefusal));
         return "ERROR" + std::string(kBusyRefusal);
     }
+    requestWritten_ = false;
     std::string result;
     std::string error;
     {

@@ -83,6 +83,9 @@ class HostChannel {
 
     // True while an exchange waits on the network: timers that would start another skip a tick.
     bool InFlight() const { return inFlight_; }
+    // Whether the last SendAndReceive began to write its request: after that the host may have
+    // acted on it even when no reply came back.
+    bool LastRequestWritten() const { return requestWritten_; }
     bool Connected() const;
 
     ChannelTimeouts& Timeouts() { return timeouts_; }
@@ -103,6 +106,7 @@ class HostChannel {
     ChannelTimeouts timeouts_;
     std::unique_ptr<QTcpSocket> cliSock_;  // the long-lived client
     bool inFlight_ = false;
+    bool requestWritten_ = false;
 };
 
 }  // namespace tago

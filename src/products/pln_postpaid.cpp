@@ -1,26 +1,23 @@
 #include "products/pln_postpaid.h"
 
-#include <QEvent>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "context/app_context.h"
 #include "core/operator_messages.h"
 #include "core/ui/rupiah_edit.h"
-#include "products/product_reply.h"
-#include "products/product_steps.h"
+#include "paykit/amounts.h"
+#include "paykit/bill_grid.h"
+#include "paykit/cash_panel.h"
+#include "paykit/payment_run.h"
+#include "paykit/product_reply.h"
+#include "paykit/product_steps.h"
 #include "txn/column_record.h"
 
 namespace tago {
 namespace {
 
-constexpr const char* kInquiryTrouble =
-    "Proses Inquiry mengalami gangguan.\r\rSilahkan ulangi lagi !";
 // Login fields 26 (insurance offered with the bill) and 31 (ticked by default).
 constexpr std::size_t kFlagInsuranceOffered = 0;
 constexpr std::size_t kFlagInsuranceTicked = 5;
@@ -31,16 +28,18 @@ std::string PaymentTrouble(const std::string& number) {
            "ke petugas  !!";
 }
 
-QLabel* Caption(const char* text, QWidget* parent) {
-    auto* label = new QLabel(QString::fromLatin1(text), parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
-TmmRupiahEdit* AmountField(const char* name, QWidget* parent) {
-    auto* field = new TmmRupiahEdit(parent);
-    field->setObjectName(name);
-    return field;
+std::vector<GridColumn> BillColumns() {
+    return {{"NO", GridColumn::Text},
+            {"ID.PELANGGAN", GridColumn::Text},
+            {"NAMA", GridColumn::Text},
+            {"BL/TH", GridColumn::Text},
+            {"LEMBAR", GridColumn::Text},
+            {"TAGIHAN", GridColumn::Amount},
+            {"ADMIN BANK", GridColumn::Amount},
+            {"ASURANSI", GridColumn::Check},
+            {"BIAYA ASURANSI", GridColumn::Amount},
+            {"TOT.TAGIHAN", GridColumn::Amount},
+            {"Resp Msg (hidden)", GridColumn::Response}};
 }
 
 }  // namespace
@@ -59,33 +58,21 @@ Tf_pln_postpaidfm::Tf_pln_postpaidfm(AppContext& ctx, QWidget* parent)
     imgProduk_->setStyleSheet(
         "background: #0b6fb5; color: #ffd200; font-weight: bold; border-radius: 6px;");
 
+    auto* lblIdpel = new QLabel("ID PELANGGAN", this);
     txtIdpel_ = new DigitsEdit(this);
     txtIdpel_->setObjectName("txtIdpel");
     txtIdpel_->setMaxLength(12);
     txtIdpel_->SetPasteBlocked(ctx_.config.CaId == "QRN");
+    lblIdpel->setBuddy(txtIdpel_);
+    txtIdpel_->setAccessibleName("ID PELANGGAN");
     btnInqPostpaid_ = MakeButton("btnInqPostpaid", "&PROSES", this);
 
-    sgPerorangan_ = new QTableWidget(0, columnCount, this);
-    sgPerorangan_->setObjectName("sgPerorangan");
-    sgPerorangan_->setHorizontalHeaderLabels({"NO", "ID.PELANGGAN", "NAMA", "BL/TH", "LEMBAR",
-                                              "TAGIHAN", "ADMIN BANK", "ASURANSI", "BIAYA ASURANSI",
-                                              "TOT.TAGIHAN", "Resp Msg (hidden)"});
-    sgPerorangan_->verticalHeader()->hide();
-    sgPerorangan_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    sgPerorangan_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    sgPerorangan_->setSelectionMode(QAbstractItemView::SingleSelection);
-    sgPerorangan_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    sgPerorangan_ = new BillGrid("sgPerorangan", BillColumns(), this);
     sgPerorangan_->setMinimumHeight(220);
 
     btnHapus_ = MakeButton("btnHapus", "&HAPUS", this);
     buClear_ = MakeButton("buClear", "&BATAL", this);
-    txtTotal_ = AmountField("txtTotal", this);
-    txtTotal_->setReadOnly(true);
-    txtTotal_->setFocusPolicy(Qt::NoFocus);
-    txtBayar_ = AmountField("txtBayar", this);
-    txtKembali_ = AmountField("txtKembali", this);
-    txtKembali_->setReadOnly(true);
-    txtKembali_->setFocusPolicy(Qt::NoFocus);
+    cash_ = new CashPanel(this);
     btnBayar_ = MakeButton("btnBayar", "BAYAR", this);
     BitBtn2_ = MakeButton("BitBtn2", "&TUTUP", this);
 
@@ -93,22 +80,15 @@ Tf_pln_postpaidfm::Tf_pln_postpaidfm(AppContext& ctx, QWidget* parent)
     top->addWidget(imgProduk_);
     top->addWidget(header, 1);
     auto* entry = new QHBoxLayout;
-    entry->addWidget(new QLabel("ID PELANGGAN", this));
+    entry->addWidget(lblIdpel);
     entry->addWidget(txtIdpel_);
     entry->addWidget(btnInqPostpaid_);
     entry->addStretch(1);
-    auto* amounts = new QGridLayout;
-    amounts->addWidget(Caption("TOTAL TAGIHAN Rp.", this), 0, 0);
-    amounts->addWidget(txtTotal_, 0, 1);
-    amounts->addWidget(Caption("BAYAR Rp.", this), 1, 0);
-    amounts->addWidget(txtBayar_, 1, 1);
-    amounts->addWidget(Caption("KEMBALIAN Rp.", this), 2, 0);
-    amounts->addWidget(txtKembali_, 2, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnHapus_);
     buttons->addWidget(buClear_);
     buttons->addStretch(1);
-    buttons->addLayout(amounts);
+    buttons->addWidget(cash_);
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);
     actions->addWidget(btnBayar_);
@@ -125,15 +105,13 @@ Tf_pln_postpaidfm::Tf_pln_postpaidfm(AppContext& ctx, QWidget* parent)
     connect(btnHapus_, &QPushButton::clicked, this, &Tf_pln_postpaidfm::btnHapusClick);
     connect(buClear_, &QPushButton::clicked, this, &Tf_pln_postpaidfm::buClearClick);
     connect(btnBayar_, &QPushButton::clicked, this, &Tf_pln_postpaidfm::btnBayarClick);
+    connect(cash_, &CashPanel::payRequested, this, &Tf_pln_postpaidfm::btnBayarClick);
     connect(BitBtn2_, &QPushButton::clicked, this, &Tf_pln_postpaidfm::BitBtn2Click);
-    connect(sgPerorangan_, &QTableWidget::itemChanged, this, &Tf_pln_postpaidfm::OnItemChanged);
-    txtBayar_->installEventFilter(this);
-    txtKembali_->installEventFilter(this);
+    connect(sgPerorangan_, &BillGrid::rowTicked, this, &Tf_pln_postpaidfm::ToggleRowInsurance);
 
-    // Opening: the insurance columns only where insurance is sold; the stored reply never.
+    // Opening: the insurance columns only where insurance is sold.
     sgPerorangan_->setColumnHidden(colAsuransi, !InsuranceOffered());
     sgPerorangan_->setColumnHidden(colBiayaAsuransi, !InsuranceOffered());
-    sgPerorangan_->setColumnHidden(colResponse, true);
     SendNetworkInfo();
 }
 
@@ -142,88 +120,38 @@ void Tf_pln_postpaidfm::showEvent(QShowEvent* event) {
     txtIdpel_->setFocus();
 }
 
-bool Tf_pln_postpaidfm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txtBayar_ && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            btnBayarClick();
-            return true;
-        }
-        // The first digit typed replaces the 0 that stands there.
-        if (!key->text().isEmpty() && key->text().at(0).isPrint() && txtBayar_->Numerik() == 0)
-            txtBayar_->clear();
-    }
-    if (watched == txtKembali_ && event->type() == QEvent::MouseButtonPress) {
-        txtBayar_->setFocus();
-        txtBayar_->end(false);
-        return true;
-    }
-    return ProductScreen::eventFilter(watched, event);
-}
-
 bool Tf_pln_postpaidfm::InsuranceOffered() const {
     return ctx_.session.ProductFlags[kFlagInsuranceOffered];
 }
 
-std::string Tf_pln_postpaidfm::Cell(int row, int column) const {
-    const QTableWidgetItem* item = sgPerorangan_->item(row, column);
-    return item == nullptr ? std::string() : FromQString(item->text());
+Money Tf_pln_postpaidfm::InsurancePrice() const {
+    return ProductPrice(ctx_.session, kInsuranceCode);
 }
 
-void Tf_pln_postpaidfm::SetCell(int row, int column, const std::string& text, bool rightAligned) {
-    QTableWidgetItem* item = sgPerorangan_->item(row, column);
-    if (item == nullptr) {
-        item = new QTableWidgetItem;
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        if (rightAligned) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        sgPerorangan_->setItem(row, column, item);
-    }
-    item->setText(ToQString(text));
-}
-
-std::string Tf_pln_postpaidfm::StoredResponse(int row) const {
-    const QTableWidgetItem* item = sgPerorangan_->item(row, colResponse);
-    return item == nullptr ? std::string() : item->data(Qt::UserRole).toByteArray().toStdString();
-}
-
-bool Tf_pln_postpaidfm::Ticked(int row) const {
-    const QTableWidgetItem* item = sgPerorangan_->item(row, colAsuransi);
-    return item != nullptr && item->checkState() == Qt::Checked;
-}
-
-void Tf_pln_postpaidfm::SetTicked(int row, bool ticked) {
-    QTableWidgetItem* item = sgPerorangan_->item(row, colAsuransi);
-    if (item != nullptr) item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
-}
-
-Money Tf_pln_postpaidfm::ColumnSum(int column) const {
-    Money sum = 0;
-    for (int row = 0; row < sgPerorangan_->rowCount(); ++row)
-        sum += DigitsAmount(DigitsOnly(Cell(row, column)));
-    return sum;
+bool Tf_pln_postpaidfm::ListHas(const std::string& number) {
+    if (sgPerorangan_->FindRow(colIdPelanggan, number) < 0) return false;
+    ShowOperatorMessage(ctx_.ui, "U02:I-TR", 100,
+                        "Customer ID : " + number + " sudah terdapat pada list !!!");
+    return true;
 }
 
 void Tf_pln_postpaidfm::btnInqPostpaidClick() {
+    if (Busy()) return;
     const std::string number = DigitsOnly(FromQString(txtIdpel_->text()));
     txtIdpel_->setText(ToQString(number));
     if (number.empty()) {
-        txtBayar_->setFocus();
+        cash_->FocusCash();
         return;
     }
-    if (number.size() != 12) {
-        ShowOperatorMessage(ctx_.ui, "U02:I-TR", 100,
-                            "IDPEL YANG ANDA MASUKKAN SALAH, MOHON TELITI KEMBALI.");
-    } else {
-        for (int row = 0; row < sgPerorangan_->rowCount(); ++row) {
-            if (Trim(Cell(row, colIdPelanggan)) != number) continue;
+    {
+        const ScreenBusy busy(*this, busy_);
+        if (number.size() != 12) {
             ShowOperatorMessage(ctx_.ui, "U02:I-TR", 100,
-                                "Customer ID : " + number + " sudah terdapat pada list !!!");
-            txtIdpel_->clear();
-            txtIdpel_->setFocus();
-            return;
+                                "IDPEL YANG ANDA MASUKKAN SALAH, MOHON TELITI KEMBALI.");
+        } else if (!ListHas(number)) {
+            Log("Inquiry id." + number + " pc." + kProductCode);
+            InquireCustomer(number);
         }
-        Log("Inquiry id." + number + " pc." + kProductCode);
-        InquireCustomer(number);
     }
     txtIdpel_->clear();
     txtIdpel_->setFocus();
@@ -232,20 +160,12 @@ void Tf_pln_postpaidfm::btnInqPostpaidClick() {
 void Tf_pln_postpaidfm::InquireCustomer(const std::string& number) {
     // The receipt choice: "1" one receipt per month, anything else one for all months.
     const std::string receipts = ctx_.config.ConfigReceipt == "1" ? "1" : "0";
-    const std::string response =
-        ctx_.engine.Inquiry(SpaceRightPad(number, 20) + receipts + "0", kProductCode);
-    if (response.empty()) {
-        ShowOperatorMessage(ctx_.ui, "U02:W-TR", 99, kInquiryTrouble);
-        return;
-    }
-    const ProductReply reply = ReadReply(response);
-    Log("Inquiry id." + number + " pc." + kProductCode + " Resp" + ResponseKeys(reply));
-    if (Succeeded(reply, kInquiryCode)) {
-        AddBillRow(reply.body);
-        txtIdpel_->setFocus();
-        return;
-    }
-    ShowHostText(ctx_.ui, reply.Element(62), kInquiryTrouble, {});
+    InquiryAsk ask;
+    ask.customerData = SpaceRightPad(number, 20) + receipts + "0";
+    ask.productCode = kProductCode;
+    ask.logId = "id." + number + " pc." + kProductCode;
+    const InquiryResult inquiry = InquiryStep(ctx_, ask);
+    if (inquiry.ok) AddBillRow(inquiry.reply.body);
 }
 
 void Tf_pln_postpaidfm::AddBillRow(const std::string& response) {
@@ -260,16 +180,11 @@ void Tf_pln_postpaidfm::AddBillRow(const std::string& response) {
     const Money fee = DigitsAmount(columns.AdminFee);
     // A bill the amounts of which do not add up is not listed: it could not be paid right.
     if (total <= 0 || fee > total || number.empty()) {
-        ShowOperatorMessage(ctx_.ui, "U02:I-TR", 100, kInquiryTrouble);
+        ShowOperatorMessage(ctx_.ui, "U02:I-TR", 100, kInquiryTroubleText);
         return;
     }
     // The host may name a customer listed under another typed number: one bill, one row.
-    for (int row = 0; row < sgPerorangan_->rowCount(); ++row) {
-        if (Trim(Cell(row, colIdPelanggan)) != number) continue;
-        ShowOperatorMessage(ctx_.ui, "U02:I-TR", 100,
-                            "Customer ID : " + number + " sudah terdapat pada list !!!");
-        return;
-    }
+    if (ListHas(number)) return;
     std::string months;
     std::string sheets;
     if (Copy(e48, 1, 6) == kProductCode) {
@@ -279,160 +194,128 @@ void Tf_pln_postpaidfm::AddBillRow(const std::string& response) {
             sheets = Trim(pieces[2]);
         }
     }
-    if (txtTotal_->text().isEmpty()) txtTotal_->SetNumerik(0);
 
-    filling_ = true;
-    const int row = sgPerorangan_->rowCount();
-    sgPerorangan_->insertRow(row);
-    SetCell(row, colNo, std::to_string(row + 1));
-    SetCell(row, colIdPelanggan, number);
-    SetCell(row, colNama, columns.CustomerName);
-    SetCell(row, colBlTh, months);
-    SetCell(row, colLembar, sheets);
-    SetCell(row, colTagihan, FormatRupiah(total - fee), true);
-    SetCell(row, colAdmin, FormatRupiah(fee), true);
-    auto* insurance = new QTableWidgetItem;
-    insurance->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-    // Only where insurance is sold can a row carry it: a hidden tick would buy it unseen.
-    const bool ticked = InsuranceOffered() && ctx_.session.ProductFlags[kFlagInsuranceTicked];
-    insurance->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
-    sgPerorangan_->setItem(row, colAsuransi, insurance);
-    SetCell(row, colBiayaAsuransi, FormatRupiah(0), true);
-    SetCell(row, colTotTagihan, FormatRupiah(total), true);
-    auto* stored = new QTableWidgetItem;
-    stored->setFlags(Qt::ItemIsEnabled);
-    stored->setData(Qt::UserRole, QByteArray::fromStdString(response));
-    sgPerorangan_->setItem(row, colResponse, stored);
-    filling_ = false;
-
-    if (ticked) ToggleRowInsurance(row, true);
-    txtTotal_->SetNumerik(txtTotal_->Numerik() + total);
+    const int row = sgPerorangan_->AddRow();
+    sgPerorangan_->SetCell(row, colIdPelanggan, number);
+    sgPerorangan_->SetCell(row, colNama, columns.CustomerName);
+    sgPerorangan_->SetCell(row, colBlTh, months);
+    sgPerorangan_->SetCell(row, colLembar, sheets);
+    sgPerorangan_->SetCell(row, colTagihan, FormatRupiah(total - fee));
+    sgPerorangan_->SetCell(row, colAdmin, FormatRupiah(fee));
+    sgPerorangan_->SetCell(row, colBiayaAsuransi, FormatRupiah(0));
+    sgPerorangan_->SetCell(row, colTotTagihan, FormatRupiah(total));
+    sgPerorangan_->SetStoredResponse(row, response);
+    // Only where insurance is sold, and only when it has a price, can a row carry it: a hidden
+    // or free tick would buy something unseen.
+    const bool insurable = InsuranceOffered() && InsurancePrice() > 0;
+    sgPerorangan_->SetCheckable(row, insurable);
+    cash_->AddToTotal(total);
+    if (insurable && ctx_.session.ProductFlags[kFlagInsuranceTicked]) ToggleRowInsurance(row, true);
 }
 
 void Tf_pln_postpaidfm::ToggleRowInsurance(int row, bool ticked) {
-    if (row < 0 || row >= sgPerorangan_->rowCount()) return;
-    const Money before = ParseRupiah(Cell(row, colBiayaAsuransi));
-    const Money price = ticked ? PriceOf(ctx_.session, kInsuranceCode) : 0;
-    filling_ = true;
-    SetTicked(row, ticked);
-    SetCell(row, colBiayaAsuransi, FormatRupiah(price));
-    SetCell(row, colTotTagihan,
-            FormatRupiah(ParseRupiah(Cell(row, colTotTagihan)) - before + price));
-    filling_ = false;
-    txtTotal_->SetNumerik(txtTotal_->Numerik() - before + price);
-}
-
-void Tf_pln_postpaidfm::OnItemChanged(QTableWidgetItem* item) {
-    if (filling_ || item == nullptr || item->column() != colAsuransi) return;
-    ToggleRowInsurance(item->row(), item->checkState() == Qt::Checked);
+    if (row < 0 || row >= sgPerorangan_->Rows()) return;
+    const Money before = ParseRupiah(sgPerorangan_->Cell(row, colBiayaAsuransi));
+    const Money price = ticked ? InsurancePrice() : 0;
+    ticked = price > 0;
+    sgPerorangan_->SetTicked(row, ticked);
+    sgPerorangan_->SetCell(row, colBiayaAsuransi, FormatRupiah(price));
+    sgPerorangan_->SetCell(
+        row, colTotTagihan,
+        FormatRupiah(ParseRupiah(sgPerorangan_->Cell(row, colTotTagihan)) - before + price));
+    cash_->AddToTotal(price - before);
 }
 
 void Tf_pln_postpaidfm::btnHapusClick() {
-    const QModelIndexList selected = sgPerorangan_->selectionModel()->selectedRows();
-    if (selected.isEmpty()) {
+    const int row = sgPerorangan_->SelectedRow();
+    if (row < 0) {
         ShowOperatorMessage(ctx_.ui, "U02:I-TR", 100,
                             "Pilih Pelanggan yang akan dihapus dari LIST");
         return;
     }
-    RemoveBillRow(selected.first().row());
+    RemoveBillRow(row);
 }
 
 void Tf_pln_postpaidfm::RemoveBillRow(int row) {
-    if (row < 0 || row >= sgPerorangan_->rowCount()) return;
-    filling_ = true;
-    sgPerorangan_->removeRow(row);
-    for (int r = 0; r < sgPerorangan_->rowCount(); ++r)
-        SetCell(r, colNo, std::to_string(r + 1));
-    filling_ = false;
-    txtTotal_->SetNumerik(ColumnSum(colTotTagihan));
+    sgPerorangan_->RemoveBillRow(row);
+    cash_->SetTotal(sgPerorangan_->ColumnSum(colTotTagihan));
 }
 
 void Tf_pln_postpaidfm::buClearClick() {
-    filling_ = true;
-    sgPerorangan_->setRowCount(0);
-    filling_ = false;
-    txtTotal_->SetNumerik(0);
-    txtBayar_->SetNumerik(0);
-    txtKembali_->SetNumerik(0);
+    sgPerorangan_->ClearRows();
+    cash_->Clear();
     txtIdpel_->clear();
     txtIdpel_->setFocus();
 }
 
 void Tf_pln_postpaidfm::btnBayarClick() {
-    if (paying_) return;
-    if (sgPerorangan_->rowCount() == 0 || Trim(Cell(0, colIdPelanggan)).empty()) {
+    if (Busy()) return;
+    if (sgPerorangan_->Rows() == 0 || Trim(sgPerorangan_->Cell(0, colIdPelanggan)).empty()) {
         ShowOperatorMessage(ctx_.ui, "U02:I-TR", 100, "Tidak ada data yang akan dicetak!");
         txtIdpel_->setFocus();
         return;
     }
-    const Money cash = txtBayar_->Numerik();
-    const Money total = txtTotal_->Numerik();
-    if (!CashCovers(ctx_.ui, cash, total, FromQString(txtTotal_->text()))) {
-        txtBayar_->setFocus();
-        return;
-    }
-    const Money due = ColumnSum(colTotTagihan);
-    if (due != ColumnSum(colTagihan) + ColumnSum(colAdmin) + ColumnSum(colBiayaAsuransi) ||
+    if (!cash_->CashCovers(ctx_.ui)) return;
+    const Money total = cash_->Total();
+    const Money due = sgPerorangan_->ColumnSum(colTotTagihan);
+    if (due != sgPerorangan_->ColumnSum(colTagihan) + sgPerorangan_->ColumnSum(colAdmin) +
+                   sgPerorangan_->ColumnSum(colBiayaAsuransi) ||
         total != due) {
         ShowOperatorMessage(ctx_.ui, "U02:I-TR", 100,
                             "NOMINAL PEMBAYARAN TIDAK SESUAI DENGAN RINCIAN");
         buClearClick();
         return;
     }
-    txtKembali_->SetNumerik(cash - total);
+    cash_->SetChange(cash_->Cash() - total);
     if (!Confirmed(ctx_.ui, kConfirmPaymentText)) {
         buClearClick();
         return;
     }
     std::vector<BillRow> rows;
     int insured = 0;
-    for (int row = 0; row < sgPerorangan_->rowCount(); ++row) {
+    for (int row = 0; row < sgPerorangan_->Rows(); ++row) {
         BillRow r;
-        r.number = Trim(Cell(row, colIdPelanggan));
-        r.name = Trim(Cell(row, colNama));
-        r.insured = InsuranceOffered() && Ticked(row);
-        r.insurancePrice = DigitsAmount(DigitsOnly(Cell(row, colBiayaAsuransi)));
-        r.response = StoredResponse(row);
-        r.amount = ParseRupiah(Cell(row, colTotTagihan)) - ParseRupiah(Cell(row, colBiayaAsuransi));
+        r.number = Trim(sgPerorangan_->Cell(row, colIdPelanggan));
+        r.name = Trim(sgPerorangan_->Cell(row, colNama));
+        r.insured = InsuranceOffered() && sgPerorangan_->Ticked(row);
+        r.insurancePrice = sgPerorangan_->CellAmount(row, colBiayaAsuransi);
+        r.response = sgPerorangan_->StoredResponse(row);
+        r.amount = ParseRupiah(sgPerorangan_->Cell(row, colTotTagihan)) - r.insurancePrice;
         insured += r.insured ? 1 : 0;
         rows.push_back(std::move(r));
     }
     if (insured > 0 &&
-        !Confirmed(ctx_.ui, InsuranceConfirmText(insured, "PLN",
-                                                 insured * PriceOf(ctx_.session, kInsuranceCode))))
+        !Confirmed(ctx_.ui, InsuranceConfirmText(insured, "PLN", insured * InsurancePrice())))
         return;
 
-    // Nothing on the screen can be pressed until the run is over: the list it pays stays as
-    // it was read, and the screen cannot be closed half-way.
-    paying_ = true;
-    setEnabled(false);
-    for (const BillRow& row : rows)
-        PayRow(row);
-    ctx_.engine.RefreshBalance();
-    ShowOperatorMessage(ctx_.ui, "U02:I-TR", 64, "");
-    setEnabled(true);
-    paying_ = false;
-    buClearClick();
+    const RunTally tally =
+        RunPayments(ctx_, *this, busy_, *sgPerorangan_, [&](int row) { return PayRow(rows[row]); });
+    if (tally.started) buClearClick();
 }
 
-void Tf_pln_postpaidfm::PayRow(const BillRow& row) {
+PaymentOutcome Tf_pln_postpaidfm::PayRow(const BillRow& row) {
     const std::string id = " id." + row.number + " pc." + kProductCode;
     Log("payment" + id + " 4." + std::to_string(row.amount));
-    const ProductReply reply =
-        ReadReply(ctx_.engine.Payment(row.response, row.amount, {}, {}, {}, kPaymentCode, {}));
-    const std::string receipt = reply.replied ? ReceiptWithStub(reply) : std::string();
+    PaymentAsk ask;
+    ask.inquiryBody = row.response;
+    ask.amount = row.amount;
+    ask.productCode = kProductCode;
+    ask.customer = row.number;
+    const PaymentResult paid = PayOnce(ctx_, ask);
+    const ProductReply& reply = paid.reply;
     Log("payment Resp" + id + ResponseKeys(reply));
-    if (!Succeeded(reply, kPaymentCode)) {
-        ShowHostText(ctx_.ui, receipt, PaymentTrouble(row.number), {true, LineBreaks::Keep});
-        return;
-    }
-    PrintReplyReceipt(ctx_, reply, receipt, kProductCode);
+    if (paid.outcome == PaymentOutcome::Refused || paid.outcome == PaymentOutcome::NotSent)
+        ShowHostText(ctx_.ui, reply.replied ? ReceiptWithStub(reply) : std::string(),
+                     PaymentTrouble(row.number), {true, LineBreaks::Keep});
+    if (!paid.Paid()) return paid.outcome;
+    PrintReplyReceipt(ctx_, reply, ReceiptWithStub(reply), kProductCode);
     FetchFurtherSheets(ctx_, FurtherSheets{row.response, reply.Element(48), SheetCount(reply),
                                            kProductCode, row.number, true});
     if (row.insured)
         BuyAddOnInsurance(ctx_, AddOnInsurance{kInsuranceCode, "PLN_POSTPAID",
                                                ctx_.channelState.ServiceEndpoint[1], row.number,
                                                row.name, row.insurancePrice});
+    return paid.outcome;
 }
 
 void Tf_pln_postpaidfm::BitBtn2Click() {

@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "core/text.h"
-#include "products/product_widgets.h"
+#include "paykit/payment_outcome.h"
+#include "paykit/product_widgets.h"
 
 class QLabel;
-class QTableWidget;
-class QTableWidgetItem;
 
 namespace tago {
 
-class TmmRupiahEdit;
+class BillGrid;
+class CashPanel;
 
 class Tf_pln_postpaidfm : public ProductScreen {
     Q_OBJECT
@@ -57,7 +57,6 @@ class Tf_pln_postpaidfm : public ProductScreen {
 
   protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     // What the payment run needs of one row, read before the run starts.
@@ -70,29 +69,20 @@ class Tf_pln_postpaidfm : public ProductScreen {
         Money amount = 0;
     };
 
-    void PayRow(const BillRow& row);
+    PaymentOutcome PayRow(const BillRow& row);
     bool InsuranceOffered() const;
-    std::string Cell(int row, int column) const;
-    void SetCell(int row, int column, const std::string& text, bool rightAligned = false);
-    std::string StoredResponse(int row) const;
-    bool Ticked(int row) const;
-    void SetTicked(int row, bool ticked);
-    Money ColumnSum(int column) const;
-    void OnItemChanged(QTableWidgetItem* item);
+    Money InsurancePrice() const;
+    bool ListHas(const std::string& number);
 
     QLabel* imgProduk_;
     DigitsEdit* txtIdpel_;
     QPushButton* btnInqPostpaid_;
-    QTableWidget* sgPerorangan_;
+    BillGrid* sgPerorangan_;
     QPushButton* btnHapus_;
     QPushButton* buClear_;
-    TmmRupiahEdit* txtTotal_;
-    TmmRupiahEdit* txtBayar_;
-    TmmRupiahEdit* txtKembali_;
+    CashPanel* cash_;
     QPushButton* btnBayar_;
     QPushButton* BitBtn2_;
-    bool filling_ = false;  // the list is being changed by the screen, not by the operator
-    bool paying_ = false;
 };
 
 }  // namespace tago

@@ -72,10 +72,26 @@ TransactionEngine::TransactionEngine(const ClientConfig& config, const StartupVa
 
 bool TransactionEngine::TransactionsOpen() {
     if (session_.TransactionsAllowed) return true;
+    // Within a run the operator hears it once, and the restart waits for the run's end.
+    if (runDepth_ > 0 && restartPending_) return false;
     ShowOperatorMessage(ui_, "U03:I-TR", 100, kTransactionsClosedText);
     log_.WriteActivityLog("[TRX] pembayaran ditutup, aplikasi direstart");
-    platform_.RestartProgram();
+    if (runDepth_ > 0)
+        restartPending_ = true;
+    else
+        platform_.RestartProgram();
     return false;
+}
+
+void TransactionEngine::BeginRun() {
+    ++runDepth_;
+}
+
+void TransactionEngine::EndRun() {
+    if (runDepth_ > 0) --runDepth_;
+    if (runDepth_ > 0 || !restartPending_) return;
+    restartPending_ = false;
+    platform_.RestartProgram();
 }
 
 // The signer reads the identity the settings and the session hold now.
@@ -95,6 +111,7 @@ void TransactionEngine::Sign(TIsoAJN& message) {
 }
 
 std::string TransactionEngine::Pack(const TIsoAJN& message, int kind, std::string_view mti) {
+    lastKeys_ = {message.GetBit(11), message.GetBit(37)};
     std::string packed = message.Pack(kind, mti, &log_);
     if (packed.empty())
         ShowOperatorMessage(ui_, "U03:W-TR", 100,
@@ -104,10 +121,16 @@ std::string TransactionEngine::Pack(const TIsoAJN& message, int kind, std::strin
 }
 
 std::string TransactionEngine::SendProduct(const std::string& packed, bool reportTimeout) {
+    lastRequestLeft_ = false;
     if (packed.empty()) return {};
-    std::string response = channel_.SendAndReceive(packed, true, reportTimeout);
-    if (StartsWith(response, "ERROR")) return {};
-    return response;
+    std::string response = channel_.SendAndReceive(packed, true, false);
+    lastRequestLeft_ = channel_.LastRequestWritten();
+    if (!StartsWith(response, "ERROR")) return response;
+    // A payment that left may have been carried out: its caller tells the operator so, and
+    // an invitation to try again must not come first.
+    if (reportTimeout && !lastRequestLeft_)
+        ShowOperatorMessage(ui_, "U03:W-TR", 99, "Proses Timeout.\r\rUlangi sekali lagi !");
+    return {};
 }
 
 std::string TransactionEngine::NetworkInfo(std::string_view code) {
@@ -162,15 +185,7 @@ std::string TransactionEngine::PackPayment(std::string_view inquiryBody, Money a
                                            std::string_view newE48) {
     TIsoAJN m;
     m.Unpack(inquiryBody);
-    // Nothing to pay against: a payment never goes out without the host's own elements.
-    if (m.GetBit(0).size() != 4 || !IsAllDigits(m.GetBit(0)) || !m.IsPresent(7)) {
-        log_.WriteActivityLog("[TRX] pembayaran tidak dikirim: data inquiry tidak ada");
-        return {};
-    }
-    if (amount < 0) {
-        log_.WriteActivityLog("[TRX] pembayaran tidak dikirim: nominal negatif");
-        return {};
-    }
+    if (!PaymentRefusal(m, amount).empty()) return {};
     m.SetBit(3, processingCode.empty() ? std::string_view("180000") : processingCode);
     m.SetBit(4, std::to_string(amount));
     m.SetBit(32, UpperCase(config_.CaId));
@@ -204,9 +219,29 @@ std::string TransactionEngine::Payment(std::string_view inquiryBody, Money amoun
                                        std::string_view e121, std::string_view e46,
                                        std::string_view e120, std::string_view processingCode,
                                        std::string_view newE48) {
-    if (!TransactionsOpen()) return {};
+    lastRequestLeft_ = false;
+    // Receipt sheets and other follow-ups move no money: a bill already paid gets them after
+    // the cut-off too.
+    if (processingCode != "170000" && !TransactionsOpen()) return {};
+    TIsoAJN inquiry;
+    inquiry.Unpack(inquiryBody);
+    const std::string refusal = PaymentRefusal(inquiry, amount);
+    if (!refusal.empty()) {
+        log_.WriteActivityLog("[TRX] pembayaran tidak dikirim: " + refusal);
+        ShowOperatorMessage(ui_, "U03:W-TR", 100, kPaymentNotSentText);
+        return {};
+    }
     return SendProduct(PackPayment(inquiryBody, amount, e121, e46, e120, processingCode, newE48),
                        true);
+}
+
+// Nothing to pay against, or nothing sensible to pay: such a payment never goes out. A reply
+// without element 7 is still paid (its signature covers the element as empty).
+std::string TransactionEngine::PaymentRefusal(const TIsoAJN& inquiry, Money amount) {
+    const std::string& mti = inquiry.GetBit(0);
+    if (mti.size() != 4 || !IsAllDigits(mti)) return "data inquiry tidak ada";
+    if (amount < 0) return "nominal negatif";
+    return {};
 }
 
 std::string TransactionEngine::BuildCustomRequest(std::string_view mti,

@@ -33,6 +33,10 @@ inline constexpr std::string_view kTransactionsClosedText =
     "PROSES PEMBAYARAN TIDAK DAPAT DILAKUKAN.\rSILAHKAN CETAK BUKTI SETOR TERLEBIH DAHULU.\r"
     "APLIKASI AKAN DIRESTART SECARA OTOMATIS.";
 
+// What the operator is told when a payment is refused before it leaves.
+inline constexpr std::string_view kPaymentNotSentText =
+    "DATA PEMBAYARAN TIDAK LENGKAP ATAU NOMINAL TIDAK SAH.\rPEMBAYARAN TIDAK DIKIRIM.";
+
 // Sets the named time elements from one instant: 7 "MMDDhhmmss", 11 "DDhhmm", 12 "hhmmss",
 // 13 "MMDD", 14 "YYMM", 15 "MMDD".
 void SetTimeElements(TIsoAJN& message, const QDateTime& now, std::initializer_list<int> elements);
@@ -86,8 +90,24 @@ class TransactionEngine {
     // The signer takes the identity the settings and the session hold now.
     void SyncSigner();
 
+    // Whether the last product exchange wrote its request to the host: a payment without a
+    // reply that did leave may have been carried out.
+    bool LastRequestLeft() const { return lastRequestLeft_; }
+    // STAN (element 11) and reference number (element 37) of the last request packed.
+    struct RequestKeys {
+        std::string stan;
+        std::string rrn;
+    };
+    const RequestKeys& LastRequestKeys() const { return lastKeys_; }
+
+    // A run of payments: when the cut-off closes payments during it, the later payments are
+    // refused but the restart waits until the run has ended.
+    void BeginRun();
+    void EndRun();
+
   private:
     bool TransactionsOpen();
+    static std::string PaymentRefusal(const TIsoAJN& inquiry, Money amount);
     void Sign(TIsoAJN& message);
     std::string Pack(const TIsoAJN& message, int kind, std::string_view mti = {});
     std::string SendProduct(const std::string& packed, bool reportTimeout);
@@ -106,6 +126,10 @@ class TransactionEngine {
     Platform& platform_;
     const ActivityLog& log_;
     std::function<void(const SessionState&)> balanceView_;
+    bool lastRequestLeft_ = false;
+    RequestKeys lastKeys_;
+    int runDepth_ = 0;
+    bool restartPending_ = false;
 };
 
 }  // namespace tago

@@ -64,6 +64,11 @@ struct SessionState {
     // Cleared by the daily payment cut-off; a restart makes it true again.
     bool TransactionsAllowed = true;
 
+    // The electricity screens' guard: inquiries in a row without a payment; once the limit is
+    // reached the counter stays blocked until the program starts again.
+    int InquiryCounter = 0;
+    bool InquiriesAllowed = true;
+
     // The deposit as the last balance refresh left it, kept for the main window.
     Money DepositBalance = 0;
     Money QrisBalance = 0;

@@ -13,7 +13,7 @@
 #include "print/printer_sink_sim.h"
 #include "products/pln_postpaid.h"
 #include "products/product_screens.h"
-#include "products/product_widgets.h"
+#include "paykit/product_widgets.h"
 #include "session/login_window.h"
 #include "support/demo_context.h"
 

@@ -12,9 +12,13 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <QTimer>
+
 #include "core/digest.h"
+#include "core/payment_journal.h"
 #include "core/ui/rupiah_edit.h"
 #include "print/printer_sink_sim.h"
+#include "paykit/payment_outcome.h"
 #include "products/pln_postpaid.h"
 #include "products/product_screens.h"
 #include "support/demo_context.h"
@@ -165,6 +169,17 @@ class PlnPostpaidScreen : public ::testing::Test {
         EXPECT_EQ(demo.products.DuplicatePayments(), 0);
     }
 
+    // Agus, the given customer, Sutrisno: listed and paid with enough cash.
+    void PayAroundTheMiddleOf(const std::string& middle) {
+        Open();
+        Inquire(kAgus);
+        Inquire(middle);
+        Inquire(kSutrisno);
+        ASSERT_EQ(List()->rowCount(), 3);
+        demo.ui.QueueAnswer(kResultYes);
+        Pay("1000000");
+    }
+
     test::DemoHostContext demo;
     PrinterSinkSimulator* printer = nullptr;
     QPointer<Screen> screen;
@@ -278,13 +293,7 @@ class PlnPostpaidRefusal : public PlnPostpaidScreen,
                            public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(PlnPostpaidRefusal, ARefusedRowInTheMiddleLeavesTheOthersPaid) {
-    Open();
-    Inquire(kAgus);
-    Inquire(GetParam().refused);
-    Inquire(kSutrisno);
-    ASSERT_EQ(List()->rowCount(), 3);
-    demo.ui.QueueAnswer(kResultYes);
-    Pay("1000000");
+    ASSERT_NO_FATAL_FAILURE(PayAroundTheMiddleOf(GetParam().refused));
     EXPECT_EQ(PaymentsSent(), 3);
     ExpectEveryPaymentOnce();
     ASSERT_EQ(printer->Jobs().size(), 2u);
@@ -306,6 +315,95 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"531100000010",
                 "Ada kegagalan proses pelunasan, untuk Idpel: 531100000010\r\r\nSilahkan coba "
                 "ulangi sekali lagi !\r\nAtau konfirmasikan no.IDPEL yang gagal ke petugas  !!"}));
+
+// A payment the host carried out whose answer never came back, or came back for another
+// request: the operator is told the outcome is unknown, it is journaled, and nothing pays it
+// again; the rows around it are paid and printed.
+struct LostReply {
+    const char* customer;
+    const char* reason;
+};
+
+class PlnPostpaidLostReply : public PlnPostpaidScreen,
+                             public ::testing::WithParamInterface<LostReply> {};
+
+TEST_P(PlnPostpaidLostReply, TheRowIsUnknownJournaledAndNeverPaidAgain) {
+    const std::string lost = GetParam().customer;
+    ASSERT_NO_FATAL_FAILURE(PayAroundTheMiddleOf(lost));
+
+    EXPECT_EQ(PaymentsSent(), 3);
+    ExpectEveryPaymentOnce();
+    EXPECT_EQ(demo.products.Ledger().PaymentsOfCustomer(lost), 1);
+    ASSERT_EQ(printer->Jobs().size(), 2u);
+    EXPECT_NE(printer->Jobs()[0].bytes.find(kAgus), std::string::npos);
+    EXPECT_NE(printer->Jobs()[1].bytes.find(kSutrisno), std::string::npos);
+    // The host did debit it.
+    EXPECT_EQ(demo.products.BalanceOf("QAL0001")->balance, 2500000 - 155000 - 131250 -
+                                                               (lost == "531100000016"
+                                                                    ? 114500
+                                                                    : 67000));
+    const std::vector<std::string> shown = MessageTexts();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[1], "U02:W-TR:100 " + UnknownOutcomeText(lost));
+    EXPECT_EQ(shown[1].find("ulangi"), std::string::npos);
+    EXPECT_NE(shown[1].find("Cetak Ulang"), std::string::npos);
+    EXPECT_EQ(shown[2], "U02:I-TR:64 \r\nTRANSAKSI SELESAI\r\n");
+
+    // One journal line with the request's STAN and reference number.
+    std::string reference;
+    for (const sim::PlnSeen& s : demo.pln.Seen())
+        if (s.processingCode == "180000" && s.customer == lost) reference = s.reference;
+    const auto journal =
+        ReadJournal(demo.ctx().programFolder + std::string(kPaymentJournalFile));
+    ASSERT_TRUE(journal.has_value());
+    ASSERT_EQ(journal->size(), 1u);
+    const auto entry = ParseJournalLine(journal->front());
+    ASSERT_TRUE(entry.has_value());
+    EXPECT_EQ(entry->customer, lost);
+    EXPECT_EQ(entry->productCode, "100301");
+    EXPECT_EQ(entry->operatorId, "kasir1");
+    EXPECT_EQ(entry->rrn, reference);
+    EXPECT_EQ(entry->stan, "171030");  // the inquiry's "ddHHmm", which the payment repeats
+    EXPECT_EQ(entry->reason, GetParam().reason);
+
+    // "BAYAR" again, and again with cash typed: nothing leaves.
+    const std::size_t received = demo.Received().size();
+    QTest::mouseClick(Find<QPushButton>("btnBayar"), Qt::LeftButton);
+    demo.ui.QueueAnswer(kResultYes);
+    Pay("1000000");
+    EXPECT_EQ(demo.Received().size(), received);
+    EXPECT_EQ(demo.products.Ledger().PaymentsOfCustomer(lost), 1);
+    EXPECT_EQ(demo.pln.PaymentsOf(reference), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AfterTheDebit, PlnPostpaidLostReply,
+    ::testing::Values(LostReply{"531100000016", "tanpa jawaban"},
+                      LostReply{"531100000017", "jawaban kode proses 999999"}));
+
+// While an inquiry waits for the host, "&PROSES" reached another way (a shortcut, an
+// accessibility action on the covered button) does nothing: one request, no error shown.
+TEST_F(PlnPostpaidScreen, ASecondPressDuringAnExchangeDoesNothing) {
+    Open();
+    auto* proses = Find<QPushButton>("btnInqPostpaid");
+    int pressedWhileBusy = 0;
+    bool disabledWhileBusy = false;
+    QTimer::singleShot(0, screen.data(), [&] {
+        // Runs inside the first exchange's wait.
+        disabledWhileBusy = !proses->isEnabled();
+        proses->click();
+        screen->btnInqPostpaidClick();
+        ++pressedWhileBusy;
+    });
+    Inquire(kAgus);
+    EXPECT_EQ(pressedWhileBusy, 1);
+    EXPECT_TRUE(disabledWhileBusy);
+    EXPECT_TRUE(proses->isEnabled());
+    EXPECT_EQ(List()->rowCount(), 1);
+    EXPECT_TRUE(demo.ui.Messages().empty()) << MessageTexts().front();
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"0800 70=001",
+                                                  "0200 380000 100301 531100000001"}));
+}
 
 TEST_F(PlnPostpaidScreen, ADuplicateCustomerIsRefusedBeforeAnythingIsSent) {
     Open();

@@ -56,6 +56,22 @@ TEST_F(TagoToolTest, ConfigSetThenShowReadsWhatTheClientWrites) {
     EXPECT_NE(r.out.find("ID-PP=PP1\n"), std::string::npos);
 }
 
+TEST_F(TagoToolTest, JournalPrintsUnknownPaymentsInClear) {
+    test::WriteFile(Path("payment-journal.txt"),
+                    "2024-05-17 10:30:45|kasir1|100301|531100000016|114500|171030|000000012345|"
+                    "tanpa jawaban\n");
+    ToolRun r = Tool({"journal"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "2024-05-17 10:30:45  operator kasir1  product 100301  customer 531100000016  "
+              "amount 114.500  STAN 171030  RRN 000000012345  (tanpa jawaban)\n");
+    test::WriteFile(Path("other.txt"), "not a journal line\n");
+    r = Tool({"journal", QString::fromStdString(Path("other.txt"))});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "(unreadable line) not a journal line\n");
+    EXPECT_EQ(Tool({"journal", "missing.txt"}).exitCode, 1);
+}
+
 TEST_F(TagoToolTest, BadInputGivesAMessageAndExitOne) {
     test::WriteFile(Path("bad.cfg"), "NOT-HEX-AT-ALL\r\n");
     const QStringList cases[] = {

@@ -383,9 +383,10 @@ TEST_F(Exchanges, AFailedExchangeIsNeverRepeatedNorReversed) {
         InquiryReply({{7, "0101083000"}, {37, "000000000300"}, {48, "1003010990000000004"}});
     EXPECT_EQ(ctx.engine.Payment(body, 155000), "");
     EXPECT_EQ(demo.Received().size(), 2u);
-    ASSERT_EQ(demo.ui.Messages().size(), 1u);
-    EXPECT_NE(demo.ui.Last().text.find("Proses Timeout.\r\rUlangi sekali lagi !"),
-              std::string::npos);
+    // It left, so it may have been carried out: no invitation to try again; the screen tells
+    // the outcome is unknown.
+    EXPECT_TRUE(ctx.engine.LastRequestLeft());
+    EXPECT_TRUE(demo.ui.Messages().empty());
     for (const std::string& body : demo.Received())
         EXPECT_EQ(body.substr(0, 2), "02") << body.substr(0, 4);
     EXPECT_EQ(demo.products.DuplicatePayments(), 0);
@@ -404,6 +405,45 @@ TEST_F(Exchanges, PaymentsWithoutAnInquiryOrWithANegativeAmountAreNotSent) {
     EXPECT_EQ(ctx.engine.Payment(InquiryReply({{7, "0101083000"}, {48, "1003010123"}}), -1), "");
     EXPECT_EQ(ctx.engine.BuildCustomRequest("0200", "180000", -1, "", "", "1003010123"), "");
     EXPECT_TRUE(demo.Received().empty());
+    EXPECT_FALSE(ctx.engine.LastRequestLeft());
+    // The operator hears why for each payment, not only a screen's general failure.
+    ASSERT_EQ(demo.ui.Messages().size(), 3u);
+    for (const OperatorMessage& m : demo.ui.Messages()) {
+        EXPECT_EQ(m.code, "U03:W-TR");
+        EXPECT_EQ(m.text, kPaymentNotSentText);
+    }
+}
+
+// An inquiry reply without element 7 is still paid: the signature covers it as empty.
+TEST_F(Exchanges, APaymentWithoutElement7IsSent) {
+    const std::string body = InquiryReply(
+        {{37, "000000000302"}, {42, "QAL0001"}, {48, "1003010123456789012"}});
+    EXPECT_NE(ctx.engine.Payment(body, 1000), "");
+    ASSERT_EQ(demo.Received().size(), 1u);
+    TIsoAJN sent;
+    sent.Unpack(demo.Received().back());
+    EXPECT_FALSE(sent.IsPresent(7));
+    EXPECT_EQ(sent.GetBit(55), Signature("", "1003010123456789012"));
+    EXPECT_TRUE(demo.ui.Messages().empty());
+}
+
+// The cut-off closing payments in the middle of a run: a bill already paid still gets its
+// receipt sheets (they move no money), later payments are refused, and the restart comes after
+// the run, once.
+TEST_F(Exchanges, ACutOffDuringARunRestartsAfterIt) {
+    const std::string paid = InquiryReply(
+        {{7, "0101083000"}, {37, "000000000303"}, {42, "QAL0001"}, {48, "1003010123456789012"}});
+    ctx.engine.BeginRun();
+    ctx.session.TransactionsAllowed = false;
+    EXPECT_NE(ctx.engine.Payment(paid, 0, {}, {}, "1", "170000"), "");  // a sheet still comes
+    EXPECT_EQ(ctx.engine.Payment(paid, 1000), "");
+    EXPECT_EQ(ctx.engine.Payment(paid, 1000), "");
+    EXPECT_EQ(demo.platform.restarts, 0);
+    EXPECT_EQ(demo.Received().size(), 1u);
+    ASSERT_EQ(demo.ui.Messages().size(), 1u);  // told once
+    EXPECT_EQ(demo.ui.Last().text.rfind("PROSES PEMBAYARAN TIDAK DAPAT DILAKUKAN.", 0), 0u);
+    ctx.engine.EndRun();
+    EXPECT_EQ(demo.platform.restarts, 1);
 }
 
 TEST_F(Exchanges, AnOversizedRequestIsRefusedWithAMessage) {

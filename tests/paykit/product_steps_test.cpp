@@ -7,9 +7,10 @@
 #include <QClipboard>
 #include <QTest>
 
+#include "paykit/amounts.h"
+#include "paykit/product_steps.h"
+#include "paykit/product_widgets.h"
 #include "print/printer_sink_sim.h"
-#include "products/product_steps.h"
-#include "products/product_widgets.h"
 #include "support/demo_context.h"
 
 namespace tago {
@@ -105,13 +106,6 @@ TEST(ProductStepsTest, CashAndConfirmations) {
     EXPECT_EQ(InsuranceConfirmText(3, "PLN", 15000),
               "Yakin Akan melakukan transaksi Pembelian Asuransi:\r\n\r\nUntuk 3 Pelanggan "
               "PLN\r\nNominal  15.000\r\n");
-
-    SessionState session;
-    session.ProductPrices = {{"900041", "5000"}, {"900051", "2.500"}, {"900061", "-1"}};
-    EXPECT_EQ(PriceOf(session, "900041"), 5000);
-    EXPECT_EQ(PriceOf(session, "900051"), 2500);
-    EXPECT_EQ(PriceOf(session, "900061"), 0);
-    EXPECT_EQ(PriceOf(session, "900099"), 0);
 }
 
 TEST(ProductStepsTest, ChoiceEntriesEndInTheProductCode) {
@@ -186,6 +180,62 @@ TEST_F(InsurancePurchase, ARefusalIsShownAndTheEndpointStillReturns) {
     ASSERT_EQ(demo.ui.Messages().size(), 1u);
     EXPECT_EQ(demo.ui.Last().text, "PEMBELIAN ASURANSI IDPEL 531100000012 DITOLAK");
     EXPECT_EQ(c.channelState.CurrentPort, std::to_string(demo.host->ServicePort(1)));
+}
+
+TEST_F(InsurancePurchase, WithoutAPriceNothingIsBought) {
+    AddOnInsurance free = Purchase("531100000001");
+    free.price = 0;
+    EXPECT_EQ(BuyAddOnInsurance(demo.ctx(), free), PaymentOutcome::NotSent);
+    EXPECT_TRUE(demo.pln.Seen().empty());
+    EXPECT_TRUE(printer->Jobs().empty());
+}
+
+// The price table is looked up as the login received it: the last entry with the code, read
+// as a currency amount and rounded to whole rupiah.
+TEST(ProductPriceTest, LastEntryAsACurrencyAmount) {
+    struct Case {
+        std::vector<TMap> table;
+        Money price;
+    } cases[] = {
+        {{{"900041", "2000"}, {"900041", "2500.00"}}, 2500},
+        {{{"900041", "2500.00"}, {"900041", "2000"}}, 2000},
+        {{{"900051", "5000"}}, 0},                           // absent
+        {{{"900041", "1999.5"}}, 2000},                      // rounded
+        {{{" 900041 ", " 7500 "}}, 7500},                    // blanks around
+        {{{"900041", "-1"}}, 0},                             // no price
+        {{{"900041", "5000"}, {"900041", "lima ribu"}}, 0},  // the last one is no amount
+    };
+    for (const Case& c : cases) {
+        SessionState session;
+        session.ProductPrices = c.table;
+        EXPECT_EQ(ProductPrice(session, "900041"), c.price) << c.table.back().Amount;
+    }
+}
+
+TEST(AmountTextTest, StrictReading) {
+    struct Case {
+        const char* text;
+        std::optional<Money> currency;
+        std::optional<Money> whole;
+    } cases[] = {
+        {"2500", 2500, 2500},
+        {"2500.00", 2500, 2500},
+        {"2500.49", 2500, std::nullopt},
+        {"2500.5", 2501, std::nullopt},
+        {"000150000", 150000, 150000},
+        {" 75000 ", 75000, 75000},
+        {"-2500", -2500, std::nullopt},
+        {"", std::nullopt, std::nullopt},
+        {"2.500.000", std::nullopt, std::nullopt},
+        {"25O0", std::nullopt, std::nullopt},
+        {".5", std::nullopt, std::nullopt},
+        {"2500.", std::nullopt, std::nullopt},
+        {"1234567890123456789", std::nullopt, std::nullopt},  // past 18 digits
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ParseCurrencyAmount(c.text), c.currency) << c.text;
+        EXPECT_EQ(ParseWholeAmount(c.text), c.whole) << c.text;
+    }
 }
 
 TEST(DigitsEditTest, DigitsOnlyAndPastesOfDigits) {

@@ -1,4 +1,4 @@
-#include "products/product_reply.h"
+#include "paykit/product_reply.h"
 
 #include "core/operator_messages.h"
 
@@ -56,10 +56,34 @@ std::string ShapeHostText(std::string_view text, HostTextShape shape) {
 }
 
 void ShowHostText(OperatorUi& ui, std::string_view text, std::string_view fallback,
-                  HostTextShape shape) {
+                  HostTextShape shape, std::string_view area) {
     std::string shaped = ShapeHostText(text, shape);
     if (Trim(shaped).empty()) shaped = std::string(fallback);
-    ShowOperatorMessage(ui, "U02:I-TR", 100, shaped);
+    ShowOperatorMessage(ui, MessageCode(area, 'I'), 100, shaped);
+}
+
+std::string MessageCode(std::string_view area, char kind) {
+    return std::string(area) + ":" + kind + "-TR";
+}
+
+std::string DetailsLine(std::string_view details, int index) {
+    if (index < 0) return {};
+    std::size_t start = 0;
+    for (int line = 0; start <= details.size(); ++line) {
+        std::size_t end = details.find('\n', start);
+        if (end == std::string_view::npos) end = details.size();
+        if (line == index) {
+            std::string_view text = details.substr(start, end - start);
+            if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+            // The last line of a text that ends in a line break is no line.
+            if (end == details.size() && text.empty() && start == details.size() && start > 0)
+                return {};
+            return std::string(text);
+        }
+        if (end == details.size()) break;
+        start = end + 1;
+    }
+    return {};
 }
 
 }  // namespace tago

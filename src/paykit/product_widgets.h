@@ -42,6 +42,26 @@ class DigitsEdit : public QLineEdit {
 // A push button that Enter presses as well as a click.
 QPushButton* MakeButton(const char* objectName, const QString& caption, QWidget* parent);
 
+// Holds a screen for one exchange (or one run of them): its inputs are disabled meanwhile, and
+// a second press that still reaches a handler (a shortcut, an accessibility action on a button
+// under the busy window) finds the screen taken and does nothing.
+//     const ScreenBusy busy(*this, busy_);
+//     if (!busy) return;
+class ScreenBusy {
+  public:
+    ScreenBusy(QWidget& screen, bool& taken);
+    ~ScreenBusy();
+    ScreenBusy(const ScreenBusy&) = delete;
+    ScreenBusy& operator=(const ScreenBusy&) = delete;
+    explicit operator bool() const { return acquired_; }
+
+  private:
+    QWidget& screen_;
+    bool& taken_;
+    const bool acquired_;
+    bool wasEnabled_ = true;
+};
+
 // The base of a product screen: the context, the screen's product code, and the code's
 // clean-up when the screen is hidden or closed.
 class ProductScreen : public QWidget {
@@ -50,6 +70,9 @@ class ProductScreen : public QWidget {
     // productCode: the code the console set for this screen; empty when the screen leaves the
     // console's product code alone.
     ProductScreen(AppContext& ctx, std::string productCode, QWidget* parent);
+
+    // True while one of the screen's exchanges is in flight.
+    bool Busy() const { return busy_; }
 
   protected:
     // "001": the network check most screens send when they open.
@@ -60,6 +83,7 @@ class ProductScreen : public QWidget {
 
     AppContext& ctx_;
     const std::string productCode_;
+    bool busy_ = false;  // see ScreenBusy
 };
 
 }  // namespace tago

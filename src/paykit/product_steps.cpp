@@ -1,6 +1,4 @@
-#include "products/product_steps.h"
-
-#include <algorithm>
+#include "paykit/product_steps.h"
 
 #include "context/app_context.h"
 #include "core/clock.h"
@@ -8,29 +6,41 @@
 
 namespace tago {
 
-bool CashCovers(OperatorUi& ui, Money cash, Money total, std::string_view totalText) {
+InquiryResult InquiryStep(AppContext& ctx, const InquiryAsk& ask, bool showRefusal,
+                          std::string_view area) {
+    InquiryResult result;
+    const std::string response =
+        ctx.engine.Inquiry(ask.customerData, ask.productCode, ask.e121, ask.e120);
+    if (response.empty()) {
+        ShowOperatorMessage(ctx.ui, MessageCode(area, 'W'), 99, kInquiryTroubleText);
+        return result;
+    }
+    result.reply = ReadReply(response);
+    ctx.log.WriteActivityLog("Inquiry " + ask.logId + " Resp" + ResponseKeys(result.reply));
+    result.ok = Succeeded(result.reply, kInquiryCode);
+    if (!result.ok && showRefusal)
+        ShowHostText(ctx.ui, result.reply.Element(62), kInquiryTroubleText, {}, area);
+    return result;
+}
+
+bool CashCovers(OperatorUi& ui, Money cash, Money total, std::string_view totalText,
+                std::string_view area) {
     if (cash >= total) return true;
     if (cash == 0)
-        ShowOperatorMessage(ui, "U02:I-TR", 100, "ANDA BELUM MEMASUKAN RUPIAH BAYAR");
+        ShowOperatorMessage(ui, MessageCode(area, 'I'), 100, "ANDA BELUM MEMASUKAN RUPIAH BAYAR");
     else
-        ShowOperatorMessage(ui, "U02:I-TR", 13, totalText);
+        ShowOperatorMessage(ui, MessageCode(area, 'I'), 13, totalText);
     return false;
 }
 
-bool Confirmed(OperatorUi& ui, std::string_view text) {
-    return ShowOperatorMessage(ui, "U02:C-TR", 100, text) == kResultYes;
+bool Confirmed(OperatorUi& ui, std::string_view text, std::string_view area) {
+    return ShowOperatorMessage(ui, MessageCode(area, 'C'), 100, text) == kResultYes;
 }
 
 std::string InsuranceConfirmText(int customers, std::string_view family, Money total) {
     return "Yakin Akan melakukan transaksi Pembelian Asuransi:\r\n\r\nUntuk " +
            std::to_string(customers) + " Pelanggan " + std::string(family) + "\r\nNominal  " +
            FormatRupiah(total) + "\r\n";
-}
-
-Money PriceOf(const SessionState& session, std::string_view productCode) {
-    for (const TMap& entry : session.ProductPrices)
-        if (Trim(entry.Code) == productCode) return std::max<Money>(ParseRupiah(entry.Amount), 0);
-    return 0;
 }
 
 bool PrintReplyReceipt(AppContext& ctx, const ProductReply& reply, std::string_view text,
@@ -44,7 +54,7 @@ ProductReply FetchSheet(AppContext& ctx, std::string_view inquiryBody, int k,
         ctx.engine.Payment(inquiryBody, 0, {}, {}, std::to_string(k), kFollowUpCode, element48));
 }
 
-void FetchFurtherSheets(AppContext& ctx, const FurtherSheets& run) {
+void FetchFurtherSheets(AppContext& ctx, const FurtherSheets& run, std::string_view area) {
     const std::string prefix = "Payment L pc." + run.productCode + " id." + run.customer;
     for (int k = 1; k < run.sheets; ++k) {
         ctx.log.WriteActivityLog(prefix + " 3." + std::string(kFollowUpCode) + " L." +
@@ -56,7 +66,7 @@ void FetchFurtherSheets(AppContext& ctx, const FurtherSheets& run) {
             PrintReplyReceipt(ctx, sheet, text, run.productCode);
         else
             ShowHostText(ctx.ui, text, "Ada kegagalan proses pelunasan",
-                         {true, LineBreaks::CrShiftOut});
+                         {true, LineBreaks::CrShiftOut}, area);
         ctx.log.WriteActivityLog(prefix + " 39." + sheet.Element(39));
     }
 }
@@ -68,43 +78,37 @@ std::string InsuranceRecord(const AddOnInsurance& purchase, const QDateTime& now
            RepeatChar('0', 12) + SpaceRightPad(purchase.referenceText, 74);
 }
 
-namespace {
-
-// Puts the channel back on the screen's endpoint however the purchase ends.
-class EndpointReturn {
-  public:
-    EndpointReturn(HostChannel& channel, std::string endpoint)
-        : channel_(channel), endpoint_(std::move(endpoint)) {}
-    ~EndpointReturn() { channel_.SelectEndpoint(endpoint_); }
-    EndpointReturn(const EndpointReturn&) = delete;
-    EndpointReturn& operator=(const EndpointReturn&) = delete;
-
-  private:
-    HostChannel& channel_;
-    std::string endpoint_;
-};
-
-}  // namespace
-
-void BuyAddOnInsurance(AppContext& ctx, const AddOnInsurance& purchase) {
+PaymentOutcome BuyAddOnInsurance(AppContext& ctx, const AddOnInsurance& purchase,
+                                 std::string_view area) {
+    if (purchase.price <= 0) {
+        ctx.log.WriteActivityLog("Payment pc.asbak id." + purchase.customer +
+                                 " tanpa harga: tidak dibeli");
+        return PaymentOutcome::NotSent;
+    }
     ctx.log.WriteActivityLog("Payment pc.asbak id." + purchase.customer);
-    EndpointReturn back(ctx.channel, purchase.returnEndpoint);
-    ctx.channel.SelectEndpoint(
-        ctx.channelState.ServiceEndpoint[static_cast<std::size_t>(kInsuranceEndpointEntry)]);
+    ScopedEndpoint insuranceEndpoint(
+        ctx.channel,
+        ctx.channelState.ServiceEndpoint[static_cast<std::size_t>(kInsuranceEndpointEntry)],
+        purchase.returnEndpoint);
     const std::string holder = purchase.name +
                                "<*>ALAMAT-BUNDLING<*>NO-KTP-BUNDLING<*>NO-HP-BUNDLING<*>" +
                                purchase.customer;
     const std::string request =
         ctx.engine.BuildCustomRequest("0200", kPaymentCode, purchase.price, holder, "",
                                       InsuranceRecord(purchase, ctx.clock.Now()));
-    if (request.empty()) return;
-    const ProductReply reply =
-        ReadReply(ctx.engine.Payment(request, purchase.price, {}, {}, {}, kPaymentCode, {}));
-    if (!reply.replied) return;
-    if (reply.Element(39) == "00")
-        PrintReplyReceipt(ctx, reply, reply.Element(62), Copy(reply.Element(48), 1, 6));
-    else
-        ShowOperatorMessage(ctx.ui, "U02:I-TR", 100, reply.Element(62));
+    if (request.empty()) return PaymentOutcome::NotSent;
+    PaymentAsk ask;
+    ask.inquiryBody = request;
+    ask.amount = purchase.price;
+    ask.productCode = purchase.productCode;
+    ask.customer = purchase.customer;
+    const PaymentResult result = PayOnce(ctx, ask, area);
+    if (result.outcome == PaymentOutcome::Paid)
+        PrintReplyReceipt(ctx, result.reply, result.reply.Element(62),
+                          Copy(result.reply.Element(48), 1, 6));
+    else if (result.outcome == PaymentOutcome::Refused)
+        ShowOperatorMessage(ctx.ui, MessageCode(area, 'I'), 100, result.reply.Element(62));
+    return result.outcome;
 }
 
 std::string ProductEntry(std::string_view name, std::string_view code, int blanks) {

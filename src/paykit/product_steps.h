@@ -1,6 +1,6 @@
-// The steps product screens share between the inquiry and the end of a payment run: the cash
-// check and the confirmations, the receipt of a reply, further receipt sheets, the bundled
-// insurance bought after a bill, and the product choice entries.
+// The steps product screens share between the inquiry and the end of a payment run: the
+// inquiry itself, the cash check and the confirmations, the receipt of a reply, further receipt
+// sheets, the bundled insurance bought after a bill, and the product choice entries.
 #pragma once
 
 #include <string>
@@ -9,27 +9,46 @@
 #include <QDateTime>
 
 #include "core/text.h"
-#include "products/product_reply.h"
+#include "paykit/payment_outcome.h"
+#include "paykit/product_reply.h"
 
 namespace tago {
 
 class AppContext;
 class OperatorUi;
-struct SessionState;
+
+inline constexpr std::string_view kInquiryTroubleText =
+    "Proses Inquiry mengalami gangguan.\r\rSilahkan ulangi lagi !";
+
+// One inquiry as a screen asks for it.
+struct InquiryAsk {
+    std::string customerData;  // element 48 after the product code and its "0"
+    std::string productCode;
+    std::string e121;
+    std::string e120;
+    std::string logId;  // "id.<number> pc.<code>": the log lines' key
+};
+struct InquiryResult {
+    bool ok = false;  // "00", "0210", "380000"
+    ProductReply reply;
+};
+// Sends the inquiry and logs it ("Inquiry " + logId + " Resp 0.… 3.… 39.…"). No reply: area
+// ":W-TR" 99 with kInquiryTroubleText. A reply that is not a success: the host's element 62, or
+// kInquiryTroubleText, unless the caller judges refusals itself (showRefusal false).
+InquiryResult InquiryStep(AppContext& ctx, const InquiryAsk& ask, bool showRefusal = true,
+                          std::string_view area = kProductArea);
 
 // Cash against the amount due: true when it covers it. Otherwise the operator is told
 // "ANDA BELUM MEMASUKAN RUPIAH BAYAR" (no cash typed) or catalogue 13 with the total as shown.
-bool CashCovers(OperatorUi& ui, Money cash, Money total, std::string_view totalText);
+bool CashCovers(OperatorUi& ui, Money cash, Money total, std::string_view totalText,
+                std::string_view area = kProductArea);
 
-// "U02:C-TR" 100 with the text: true only on "&Ya".
-bool Confirmed(OperatorUi& ui, std::string_view text);
+// area ":C-TR" 100 with the text: true only on "&Ya".
+bool Confirmed(OperatorUi& ui, std::string_view text, std::string_view area = kProductArea);
 inline constexpr std::string_view kConfirmPaymentText = "Yakin Akan melakukan pembayaran ?";
 
 // The confirmation of the bundled insurance of several customers of one product family.
 std::string InsuranceConfirmText(int customers, std::string_view family, Money total);
-
-// The price of a product in the price table received at login; 0 when it is not there.
-Money PriceOf(const SessionState& session, std::string_view productCode);
 
 // Prints a receipt of a reply as the first print ("ASLI"), checked by the reply's STAN
 // (element 11) and reference number (element 37). False after a printer failure, which the
@@ -45,7 +64,7 @@ ProductReply FetchSheet(AppContext& ctx, std::string_view inquiryBody, int k,
 // Sheets 1 to sheets - 1 of a bill whose payment reply announced them, each printed as it comes
 // (element 62 + "[*-*]" + 63 when withStub, else 62). A refused sheet shows the host's text
 // (or "Ada kegagalan proses pelunasan") without the stub marker and with "|" as CR + byte 14;
-// the next sheet is still asked for.
+// the next sheet is still asked for. Sheets move no money.
 struct FurtherSheets {
     std::string inquiryBody;  // the stored inquiry reply, MTI first
     std::string element48;    // element 48 of the payment reply
@@ -54,7 +73,8 @@ struct FurtherSheets {
     std::string customer;     // of the log lines
     bool withStub = true;
 };
-void FetchFurtherSheets(AppContext& ctx, const FurtherSheets& run);
+void FetchFurtherSheets(AppContext& ctx, const FurtherSheets& run,
+                        std::string_view area = kProductArea);
 
 // The bundled insurance bought right after a customer's bill, on the insurance endpoint.
 struct AddOnInsurance {
@@ -68,9 +88,11 @@ struct AddOnInsurance {
 inline constexpr int kInsuranceEndpointEntry = 37;
 // The purchase record (element 48, 171 characters).
 std::string InsuranceRecord(const AddOnInsurance& purchase, const QDateTime& now);
-// Selects the insurance endpoint, pays the insurance, prints its receipt or shows the refusal,
-// and always selects the return endpoint again.
-void BuyAddOnInsurance(AppContext& ctx, const AddOnInsurance& purchase);
+// Selects the insurance endpoint, pays the insurance once, prints its receipt or shows the
+// refusal (an unknown outcome is journaled and told), and always selects the return endpoint
+// again. A price that is not above 0 buys nothing.
+PaymentOutcome BuyAddOnInsurance(AppContext& ctx, const AddOnInsurance& purchase,
+                                 std::string_view area = kProductArea);
 
 // Product choice boxes: a name, a long run of blanks, and the six-character code at the end.
 std::string ProductEntry(std::string_view name, std::string_view code, int blanks);

@@ -1,4 +1,4 @@
-#include "products/product_widgets.h"
+#include "paykit/product_widgets.h"
 
 #include <QAction>
 #include <QApplication>
@@ -82,6 +82,20 @@ QPushButton* MakeButton(const char* objectName, const QString& caption, QWidget*
     button->setObjectName(objectName);
     button->setAutoDefault(true);
     return button;
+}
+
+ScreenBusy::ScreenBusy(QWidget& screen, bool& taken)
+    : screen_(screen), taken_(taken), acquired_(!taken) {
+    if (!acquired_) return;
+    taken_ = true;
+    wasEnabled_ = screen_.isEnabled();
+    screen_.setEnabled(false);
+}
+
+ScreenBusy::~ScreenBusy() {
+    if (!acquired_) return;
+    screen_.setEnabled(wasEnabled_);
+    taken_ = false;
 }
 
 ProductScreen::ProductScreen(AppContext& ctx, std::string productCode, QWidget* parent)

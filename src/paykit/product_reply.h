@@ -19,6 +19,12 @@ inline constexpr std::string_view kFollowUpCode = "170000";
 // Joins the main part and the stub of a two-part receipt.
 inline constexpr std::string_view kStubMarker = "[*-*]";
 
+// The area of a screen's operator messages: "U02" on product screens, "F20" on collective ones.
+inline constexpr std::string_view kProductArea = "U02";
+inline constexpr std::string_view kCollectiveArea = "F20";
+// The area + ":" + kind ('I', 'W', 'C', 'E') + "-TR".
+std::string MessageCode(std::string_view area, char kind);
+
 // One exchange's reply, unpacked.
 struct ProductReply {
     bool replied = false;  // false: the exchange failed (the lower layers said why)
@@ -61,10 +67,14 @@ struct HostTextShape {
 };
 std::string ShapeHostText(std::string_view text, HostTextShape shape);
 
-// Shows the host's text ("U02:I-TR", 100) shaped, or the fallback when nothing is left of it.
-// The channel has already closed the exchange's connection and put its busy indicator away, so
-// the display is all that is left to do.
+// Shows the host's text (area ":I-TR", 100) shaped, or the fallback when nothing is left of
+// it. The channel has already closed the exchange's connection and put its busy indicator away,
+// so the display is all that is left to do.
 void ShowHostText(OperatorUi& ui, std::string_view text, std::string_view fallback,
-                  HostTextShape shape);
+                  HostTextShape shape, std::string_view area = kProductArea);
+
+// Line `index` (0 first) of a details text whose lines end in LF or CR LF; "" when the text
+// has fewer lines. Screens read fixed lines of the host's details ("line 2") through this.
+std::string DetailsLine(std::string_view details, int index);
 
 }  // namespace tago

@@ -1,0 +1,16 @@
+#include "app/screen_wiring.h"
+
+#include "console/install.h"
+#include "context/app_context.h"
+#include "context/collective_wiring.h"
+#include "products/product_screens.h"
+
+namespace tago {
+
+void RegisterScreens(AppContext& ctx) {
+    RegisterProductScreens(ctx.screens);
+    InstallConsole(ctx);
+    InstallCollectiveSync(ctx);
+}
+
+}  // namespace tago

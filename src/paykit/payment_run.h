@@ -1,0 +1,61 @@
+// A run of payments over a screen's rows: written once so that every screen pays each row at
+// most once. The run holds the screen (disabled, a second press does nothing), goes over the
+// rows once in order, pays each row that is still open through the screen's own step, marks it
+// paid / refused / unknown as it goes, and at the end refreshes the deposit and says
+// "TRANSAKSI SELESAI" (catalogue 64). A closing cut-off during the run refuses the later
+// payments and restarts the program only after the run.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "paykit/bill_grid.h"
+#include "paykit/payment_outcome.h"
+#include "paykit/product_reply.h"
+
+class QWidget;
+
+namespace tago {
+
+class AppContext;
+
+struct RunTally {
+    int paid = 0;
+    int refused = 0;
+    int unknown = 0;
+    int notSent = 0;
+    int skipped = 0;       // rows already done before this run
+    bool stopped = false;  // the operator ended the run before its last row
+    bool started = false;  // false: another run (or exchange) held the screen
+};
+
+struct RunOptions {
+    std::string_view area = kProductArea;
+    bool refreshBalance = true;
+    bool finishedMessage = true;  // area ":I-TR" 64 at the end
+    // Asked before an open row is paid, with the row and how many rows this run has paid
+    // already; false ends the run there (the rows left stay open).
+    std::function<bool(int row, int paidSoFar)> beforeRow;
+};
+
+// The rows as the run sees them: how many, which are still open, how one is paid, and where
+// its outcome is kept.
+struct RunRows {
+    int count = 0;
+    std::function<bool(int row)> open;
+    std::function<PaymentOutcome(int row)> pay;
+    std::function<void(int row, PaymentOutcome outcome)> mark;
+};
+
+// screen and taken: the screen held for the run (see ScreenBusy).
+RunTally RunPayments(AppContext& ctx, QWidget& screen, bool& taken, const RunRows& rows,
+                     const RunOptions& options = {});
+
+// The same over a bill grid, whose row states say which rows are open and keep the outcomes.
+RunTally RunPayments(AppContext& ctx, QWidget& screen, bool& taken, BillGrid& grid,
+                     const std::function<PaymentOutcome(int row)>& pay,
+                     const RunOptions& options = {});
+
+RowState RowStateOf(PaymentOutcome outcome);
+
+}  // namespace tago
