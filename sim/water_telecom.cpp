@@ -19,7 +19,6 @@ constexpr struct {
     {"page-refused", BillBehaviour::PageRefused},
     {"payment-refused", BillBehaviour::PaymentRefused},
     {"payment-refused-silently", BillBehaviour::PaymentRefusedSilently},
-    {"payment-lost", BillBehaviour::PaymentLost},
     {"sheet-fails", BillBehaviour::SheetFails},
     {"insurance-refused", BillBehaviour::InsuranceRefused},
 };
@@ -188,23 +187,6 @@ int DemoWaterTelecom::PaidMonths(const WaterCustomer& c) const {
     return it == paidMonths_.end() ? 0 : it->second;
 }
 
-int DemoWaterTelecom::PaymentsOf(const std::string& reference) const {
-    const auto it = payments_.find(reference);
-    return it == payments_.end() ? 0 : it->second;
-}
-
-int DemoWaterTelecom::PaymentsFor(const std::string& product, const std::string& customer) const {
-    const auto it = customers_.find(Key(product, customer));
-    return it == customers_.end() ? 0 : it->second;
-}
-
-int DemoWaterTelecom::Payments() const {
-    int total = 0;
-    for (const auto& [reference, count] : payments_)
-        total += count;
-    return total;
-}
-
 void DemoWaterTelecom::Note(const DemoRequest& in) {
     const std::string& e48 = in.message.GetBit(48);
     seen_.push_back(BillSeen{in.entry, Trim(in.message.GetBit(3)), Copy(e48, 1, 6),
@@ -214,15 +196,16 @@ void DemoWaterTelecom::Note(const DemoRequest& in) {
 }
 
 // Counted before anything else: a repeated payment is what the tests look for.
-bool DemoWaterTelecom::Count(const DemoRequest& in, const std::string& customerKey,
-                             DemoReply& out) {
+bool DemoWaterTelecom::Count(const DemoRequest& in, const std::string& product,
+                             const std::string& customer, DemoReply& out) {
     const std::string reference = Trim(in.message.GetBit(37));
-    ++customers_[customerKey];
+    const bool repeated = !reference.empty() && products_.Ledger().PaymentsOfReference(reference) > 0;
+    products_.Ledger().Count(product, customer, reference);
     if (reference.empty()) {
         Refuse(out, "30", "NOMOR REFERENSI KOSONG");
         return false;
     }
-    if (++payments_[reference] > 1) {
+    if (repeated) {
         Refuse(out, "94", "TRANSAKSI GANDA: NOMOR REFERENSI INI SUDAH DIBAYAR");
         return false;
     }
@@ -355,7 +338,7 @@ void DemoWaterTelecom::OnPayment(const DemoRequest& in, DemoReply& out) {
 
 void DemoWaterTelecom::WaterPayment(const WaterCustomer& c, const DemoRequest& in,
                                     DemoReply& out) {
-    if (!Count(in, Key(c.utility, c.number), out)) return;
+    if (!Count(in, c.utility, c.number, out)) return;
     if (in.entry != kWaterEntry) return Refuse(out, "12", "PEMBAYARAN PDAM HANYA MELALUI JALUR PDAM");
     if (c.behaviour == BillBehaviour::PaymentRefused) {
         Refuse(out, "05", "PEMBAYARAN IDPEL " + c.number + " DITOLAK OLEH PDAM");
@@ -409,12 +392,12 @@ void DemoWaterTelecom::WaterPayment(const WaterCustomer& c, const DemoRequest& i
                                         reference));
     out.message.SetBit(120, std::to_string(months));
     out.message.SetBit(121, "");
-    if (c.behaviour == BillBehaviour::PaymentLost) out.fault = Fault::CloseWithoutReply;
+    out.fault = products_.Ledger().AfterDebit(c.number);
 }
 
 void DemoWaterTelecom::TelecomPayment(const TelecomCustomer& c, const DemoRequest& in,
                                       DemoReply& out) {
-    if (!Count(in, Key(c.product, c.number), out)) return;
+    if (!Count(in, c.product, c.number, out)) return;
     const int entry = TelecomEntry(c.product);
     if (entry != 0 && in.entry != entry)
         return Refuse(out, "12", "PRODUK " + c.product + " HANYA MELALUI JALURNYA SENDIRI");
@@ -440,7 +423,7 @@ void DemoWaterTelecom::TelecomPayment(const TelecomCustomer& c, const DemoReques
                                "|"
                                "||"
                                "CNTerima Kasih|");
-    if (c.behaviour == BillBehaviour::PaymentLost) out.fault = Fault::CloseWithoutReply;
+    out.fault = products_.Ledger().AfterDebit(c.number);
 }
 
 std::string DemoWaterTelecom::WaterReceipt(const WaterCustomer& c, int month, int sheet,
@@ -481,7 +464,7 @@ void DemoWaterTelecom::OnSheet(const DemoRequest& in, DemoReply& out) {
 void DemoWaterTelecom::Insurance(const DemoRequest& in, DemoReply& out) {
     const std::string& e48 = in.message.GetBit(48);
     const std::string number = Trim(Copy(e48, 8, 20));
-    if (!Count(in, Key(kWaterInsuranceCode, number), out)) return;
+    if (!Count(in, kWaterInsuranceCode, number, out)) return;
     if (in.entry != 37) return Refuse(out, "12", "ASURANSI HANYA MELALUI JALUR ASURANSI");
     const Money price = e48.size() == 171 ? RequestAmount(Copy(e48, 74, 12)) : -1;
     if (price <= 0 || RequestAmount(in.message.GetBit(4)) != price)

@@ -30,7 +30,6 @@ enum class BillBehaviour {
     PageRefused,             // the second page's inquiry is refused
     PaymentRefused,          // 39 "05" with a text
     PaymentRefusedSilently,  // 39 "05", no text
-    PaymentLost,             // debited and paid, then the connection closes without a reply
     SheetFails,              // the first further sheet is refused
     InsuranceRefused,        // the bundled insurance purchase is refused
 };
@@ -90,11 +89,9 @@ class DemoWaterTelecom {
     // The service entry a telecom product is paid on; 0 for a product paid on any.
     static int TelecomEntry(const std::string& product);
 
-    // Payment requests received ("180000"), refused ones and repeats included: per reference
-    // number (element 37) and per customer (utility or product code + customer number).
-    int PaymentsOf(const std::string& reference) const;
-    int PaymentsFor(const std::string& product, const std::string& customer) const;
-    int Payments() const;
+    // Payment requests are counted in the products' ledger (per reference, per customer
+    // number, per product), refused ones and repeats included; a payment debited and then
+    // answered badly is one of the ledger's faults (payment_faults.txt).
     const std::vector<BillSeen>& Seen() const { return seen_; }
     const WaterCustomer* FindWater(const std::string& utility, const std::string& number) const;
     const TelecomCustomer* FindTelecom(const std::string& product,
@@ -109,7 +106,8 @@ class DemoWaterTelecom {
         int months;  // months paid (one sheet each)
     };
     void Note(const DemoRequest& in);
-    bool Count(const DemoRequest& in, const std::string& customerKey, DemoReply& out);
+    bool Count(const DemoRequest& in, const std::string& product, const std::string& customer,
+               DemoReply& out);
     bool Debit(const DemoRequest& in, Money amount, DemoReply& out);
     void OnInquiry(const DemoRequest& in, DemoReply& out);
     void OnPayment(const DemoRequest& in, DemoReply& out);
@@ -129,8 +127,6 @@ class DemoWaterTelecom {
     Handler inquiryBefore_;
     Handler paymentBefore_;
     Handler followUpBefore_;
-    std::map<std::string, int> payments_;     // element 37 -> payment requests
-    std::map<std::string, int> customers_;    // product|customer -> payment requests
     std::map<std::string, int> paidMonths_;   // utility|customer -> months paid
     std::map<std::string, bool> paidBills_;   // product|customer of telecom bills paid
     std::map<std::string, Paid> paid_;        // element 37 -> the water months it paid

@@ -134,8 +134,8 @@ TEST_F(WaterTelecomAnswers, GroupPaymentSheetsAndNoSecondPayment) {
 
     EXPECT_EQ(Pay(record, "249000", "000000000101", 5).message.GetBit(39), "94");
     EXPECT_EQ(Pay(record, "249000", "000000000102", 5).message.GetBit(39), "88");
-    EXPECT_EQ(bills.PaymentsOf("000000000101"), 2);
-    EXPECT_EQ(bills.PaymentsFor("400011", "1001000002"), 3);
+    EXPECT_EQ(products.Ledger().PaymentsOfReference("000000000101"), 2);
+    EXPECT_EQ(products.Ledger().PaymentsOfCustomer("1001000002"), 3);
     EXPECT_EQ(Balance(), 2500000 - 249000);
 
     const struct {
@@ -153,7 +153,7 @@ TEST_F(WaterTelecomAnswers, GroupPaymentSheetsAndNoSecondPayment) {
                   std::string::npos);
         EXPECT_EQ(r.message.GetBit(121), "CNTerima Kasih|");
     }
-    EXPECT_EQ(bills.Payments(), 3);  // sheets are not payments
+    EXPECT_EQ(products.Ledger().PaymentsOfProduct("400011"), 3);  // sheets are not payments
 }
 
 TEST_F(WaterTelecomAnswers, TheOldestMonthAloneWithItsPeriodAndRefusals) {
@@ -188,7 +188,7 @@ TEST_F(WaterTelecomAnswers, TheOldestMonthAloneWithItsPeriodAndRefusals) {
     const DemoReply paid = Pay(month, "102500", "000000000299", 5, "\",\"202404\"");
     EXPECT_EQ(paid.message.GetBit(39), "00");
     EXPECT_EQ(paid.message.GetBit(120), "1");
-    EXPECT_EQ(bills.PaymentsFor("400021", "2002000002"), 6);
+    EXPECT_EQ(products.Ledger().PaymentsOfCustomer("2002000002"), 6);
     EXPECT_EQ(Balance(), 2500000 - 102500);
     // The newest month is still open, with the whole fee of its reply.
     const DemoReply rest = Inquire("400021", "2002000002", 5);
@@ -253,7 +253,7 @@ TEST_F(WaterTelecomAnswers, TelecomBillsArePaidOnTheirProductsEntries) {
     EXPECT_EQ(paid.message.GetBit(39), "00");
     EXPECT_NE(paid.message.GetBit(62).find("LFNOMOR          : 081110002222|"), std::string::npos);
     EXPECT_EQ(Pay(record, "158500", "000000000604", 16).message.GetBit(39), "88");
-    EXPECT_EQ(bills.PaymentsFor("520021", "081110002222"), 4);
+    EXPECT_EQ(products.Ledger().PaymentsOfCustomer("081110002222"), 4);
 
     // A product outside the table is paid on any entry.
     const std::string other = Inquire("102111", "081610009999", 4).message.GetBit(48);
