@@ -22,12 +22,6 @@ namespace {
 constexpr std::size_t kFlagInsuranceOffered = 0;
 constexpr std::size_t kFlagInsuranceTicked = 5;
 
-std::string PaymentTrouble(const std::string& number) {
-    return "Ada kegagalan proses pelunasan, untuk Idpel: " + number +
-           "\r\r\nSilahkan coba ulangi sekali lagi !\r\nAtau konfirmasikan no.IDPEL yang gagal "
-           "ke petugas  !!";
-}
-
 std::vector<GridColumn> BillColumns() {
     return {{"NO", GridColumn::Text},
             {"ID.PELANGGAN", GridColumn::Text},
@@ -306,7 +300,7 @@ PaymentOutcome Tf_pln_postpaidfm::PayRow(const BillRow& row) {
     Log("payment Resp" + id + ResponseKeys(reply));
     if (paid.outcome == PaymentOutcome::Refused || paid.outcome == PaymentOutcome::NotSent)
         ShowHostText(ctx_.ui, reply.replied ? ReceiptWithStub(reply) : std::string(),
-                     PaymentTrouble(row.number), {true, LineBreaks::Keep});
+                     PaymentTroubleText(row.number), {true, LineBreaks::Keep});
     if (!paid.Paid()) return paid.outcome;
     PrintReplyReceipt(ctx_, reply, ReceiptWithStub(reply), kProductCode);
     FetchFurtherSheets(ctx_, FurtherSheets{row.response, reply.Element(48), SheetCount(reply),

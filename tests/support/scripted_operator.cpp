@@ -22,4 +22,12 @@ int ScriptedOperator::AskAbortRetryIgnore(const std::string& text) {
     return answer;
 }
 
+bool ScriptedOperator::AskOkCancel(const std::string& text) {
+    questions_.push_back(text);
+    if (okCancelAnswers_.empty()) return false;
+    const bool answer = okCancelAnswers_.front();
+    okCancelAnswers_.pop_front();
+    return answer;
+}
+
 }  // namespace tago::test
