@@ -385,7 +385,10 @@ void DemoWaterTelecom::WaterPayment(const WaterCustomer& c, const DemoRequest& i
 
     const std::string reference = Trim(in.message.GetBit(37));
     paidMonths_[Key(c.utility, c.number)] += static_cast<int>(months);
-    paid_[reference] = Paid{&c, static_cast<int>(paid), static_cast<int>(months)};
+    // Every reply of the payment marks its record (the record id) with its sheet number.
+    const std::string record = e48.substr(0, 161) + ZeroLeftPad("1", 10);
+    paid_[reference] = Paid{&c, static_cast<int>(paid), static_cast<int>(months), record};
+    out.message.SetBit(48, record);
     out.message.SetBit(39, "00");
     out.message.SetBit(11, ZeroLeftPad(std::to_string(++stan_), 6));
     out.message.SetBit(62, WaterReceipt(c, static_cast<int>(paid), 0, static_cast<int>(months),
@@ -450,6 +453,9 @@ void DemoWaterTelecom::OnSheet(const DemoRequest& in, DemoReply& out) {
     const int k = ToIntOrZero(in.message.GetBit(120));
     if (k < 1 || k >= paid->second.months)
         return Refuse(out, "25", "LEMBAR TAGIHAN TIDAK ADA");
+    const std::string& record = in.message.GetBit(48);
+    if (record != paid->second.lastRecord)
+        return Refuse(out, "30", "DATA LEMBAR TIDAK SESUAI LEMBAR SEBELUMNYA");
     if (c.behaviour == BillBehaviour::SheetFails && k == 1)
         return Refuse(out, "06",
                       "LEMBAR KE-2 IDPEL " + c.number + " GAGAL DIAMBIL|SILAHKAN CETAK ULANG");
@@ -457,6 +463,8 @@ void DemoWaterTelecom::OnSheet(const DemoRequest& in, DemoReply& out) {
     out.message.SetBit(3, "180000");
     out.message.SetBit(39, "00");
     out.message.SetBit(11, ZeroLeftPad(std::to_string(++stan_), 6));
+    paid->second.lastRecord = record.substr(0, 161) + ZeroLeftPad(std::to_string(k + 1), 10);
+    out.message.SetBit(48, paid->second.lastRecord);
     out.message.SetBit(62, WaterReceipt(c, paid->second.first, k, paid->second.months, reference));
     out.message.SetBit(121, "CNTerima Kasih|");
 }

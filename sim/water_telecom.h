@@ -104,6 +104,8 @@ class DemoWaterTelecom {
         const WaterCustomer* customer;
         int first;   // index of the first month paid
         int months;  // months paid (one sheet each)
+        // Element 48 of the last reply of the payment: the next sheet must carry it.
+        std::string lastRecord;
     };
     void Note(const DemoRequest& in);
     bool Count(const DemoRequest& in, const std::string& product, const std::string& customer,

@@ -5,7 +5,8 @@
 
 namespace tago {
 
-// Registers every product screen built so far ("Tf_pln_postpaidfm").
+// Registers every product screen built so far ("Tf_pln_postpaidfm", "Tf_pdam",
+// "Tf_Telkomunikasi").
 void RegisterProductScreens(ScreenRegistry& registry);
 
 }  // namespace tago

@@ -16,8 +16,6 @@ namespace {
 const std::set<std::string> kNotBuiltYet = {
     "TF_plnprepaidfm",
     "Tf_pln_postpaidfmDetail",
-    "Tf_Telkomunikasi",
-    "Tf_pdam",
     "Tf_Kolektif",
     "Tf_PaymentKolektifPLN",
     "Tf_MultiFinance",

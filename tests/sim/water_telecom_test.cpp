@@ -138,20 +138,29 @@ TEST_F(WaterTelecomAnswers, GroupPaymentSheetsAndNoSecondPayment) {
     EXPECT_EQ(products.Ledger().PaymentsOfCustomer("1001000002"), 3);
     EXPECT_EQ(Balance(), 2500000 - 249000);
 
+    // Each reply marks the record with its sheet number; the next sheet carries the last one.
+    EXPECT_EQ(paid.message.GetBit(48), record.substr(0, 161) + "0000000001");
+    std::string last = paid.message.GetBit(48);
     const struct {
         const char* k;
+        bool chained;
         const char* code;
         const char* period;
-    } sheets[] = {{"1", "00", "202404"}, {"2", "00", "202405"}, {"3", "25", ""}, {"0", "25", ""}};
+    } sheets[] = {{"1", false, "30", ""},      {"1", true, "00", "202404"},
+                  {"2", true, "00", "202405"}, {"3", true, "25", ""},
+                  {"0", true, "25", ""}};
     for (const auto& s : sheets) {
-        const DemoReply r =
-            Ask({{3, "170000"}, {37, "000000000101"}, {120, s.k}, {48, record}}, 5);
+        const DemoReply r = Ask(
+            {{3, "170000"}, {37, "000000000101"}, {120, s.k}, {48, s.chained ? last : record.substr(0, 161) + "0000000099"}}, 5);
         EXPECT_EQ(r.message.GetBit(39), s.code) << s.k;
         if (std::string(s.code) != "00") continue;
         EXPECT_EQ(r.message.GetBit(3), "180000");
         EXPECT_NE(r.message.GetBit(62).find(std::string("LFPERIODE        : ") + s.period),
                   std::string::npos);
         EXPECT_EQ(r.message.GetBit(121), "CNTerima Kasih|");
+        EXPECT_EQ(r.message.GetBit(48), record.substr(0, 161) + "000000000" +
+                                            std::to_string(ToIntOrZero(s.k) + 1));
+        last = r.message.GetBit(48);
     }
     EXPECT_EQ(products.Ledger().PaymentsOfProduct("400011"), 3);  // sheets are not payments
 }
@@ -213,8 +222,10 @@ TEST_F(WaterTelecomAnswers, StagedFaults) {
     EXPECT_EQ(Balance(), 2500000 - 145500);
 
     const std::string sheets = Inquire("400011", "1001000011", 5).message.GetBit(48);
-    ASSERT_EQ(Pay(sheets, "178500", "000000000403", 5).message.GetBit(39), "00");
-    EXPECT_EQ(Ask({{3, "170000"}, {37, "000000000403"}, {120, "1"}, {48, sheets}}, 5)
+    const DemoReply paid = Pay(sheets, "178500", "000000000403", 5);
+    ASSERT_EQ(paid.message.GetBit(39), "00");
+    EXPECT_EQ(Ask({{3, "170000"}, {37, "000000000403"}, {120, "1"}, {48, paid.message.GetBit(48)}},
+                  5)
                   .message.GetBit(39),
               "06");
 }
