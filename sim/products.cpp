@@ -15,7 +15,7 @@ int IdentifierCount(std::string_view productCode) {
 
 std::string BillRecord(const DemoBill& bill, const QDateTime& now, int recordId) {
     const int n = IdentifierCount(bill.productCode);
-    std::string record = SpaceRightPad(bill.productCode, 6) + "0";
+    std::string record = SpaceRightPad(bill.productCode, 6) + Copy(bill.language + "0", 1, 1);
     for (int i = 0; i < n; ++i)
         record += SpaceRightPad(i == 0 ? bill.customer : i == 1 ? bill.secondId : "", 20);
     record += "00";
@@ -32,12 +32,13 @@ std::string BillRecord(const DemoBill& bill, const QDateTime& now, int recordId)
 
 bool DemoProducts::Load(const std::string& folder, std::string* error) {
     const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
-    const bool customers = ReadTable(
-        base + "customers.txt", 8, error, [this](const TExplodeArray& f, std::string* why) {
+    const bool customers = ReadTableOf(
+        base + "customers.txt", 8, 9, error, [this](const TExplodeArray& f, std::string* why) {
             DemoBill bill{f[0], f[1], f[2], f[3], 0, 0, f[6], f[7]};
+            if (f.size() > 8 && !f[8].empty()) bill.language = f[8];
             if (bill.productCode.size() != 6) return *why = "product code of 6 characters", false;
-            if (bill.customer.empty() || bill.customer.size() > 20)
-                return *why = "customer number of 1 to 20 characters", false;
+            if (bill.customer.empty() || bill.customer.size() > 60)
+                return *why = "customer number of 1 to 60 characters", false;
             if (!ReadMoney(f[4], false, &bill.amount) || !ReadMoney(f[5], false, &bill.adminFee))
                 return *why = "amount and admin fee in whole rupiah digits", false;
             bills_.push_back(std::move(bill));

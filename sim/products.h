@@ -23,6 +23,9 @@ struct DemoBill {
     Money adminFee = 0;
     std::string reference1;
     std::string reference2;
+    // The record's language column: "0" a fixed bill; anything else an open amount, paid
+    // between reference2 (the minimum) and the bill plus the fee (the maximum).
+    std::string language = "0";
 };
 
 struct DemoPaymentPoint {

@@ -5,8 +5,7 @@
 
 namespace tago {
 
-// Registers every product screen built so far ("Tf_pln_postpaidfm", "Tf_pdam",
-// "Tf_Telkomunikasi").
+// Registers every product screen built so far, by the class name the console opens.
 void RegisterProductScreens(ScreenRegistry& registry);
 
 }  // namespace tago
