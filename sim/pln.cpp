@@ -1,5 +1,6 @@
 #include "sim/pln.h"
 
+#include "sim/bill_steps.h"
 #include "sim/data_table.h"
 
 #include <fstream>
@@ -35,29 +36,6 @@ std::string Joined(const std::vector<std::string>& parts, const std::string& sep
 // "R1/900VA" with three months: "R1|900VA|3" (the third piece is the number of bill sheets).
 std::string Reference2Of(const PlnCustomer& c) {
     return ReplaceAll(c.tariff, "/", "|") + "|" + std::to_string(c.months.size());
-}
-
-Handler Before(const Dispatcher& dispatcher, const char* mti, const char* processingCode) {
-    TIsoAJN probe;
-    probe.SetBit(0, mti);
-    probe.SetBit(3, processingCode);
-    const Handler* handler = dispatcher.Find(probe, false);
-    return handler != nullptr ? *handler : Handler();
-}
-
-void PassOn(const Handler& before, const DemoRequest& in, DemoReply& out) {
-    if (before) {
-        before(in, out);
-        return;
-    }
-    out.message.SetBit(39, "14");
-    out.message.SetBit(62, "NOMOR PELANGGAN TIDAK TERDAFTAR");
-}
-
-void Refuse(DemoReply& out, const char* code, const std::string& text) {
-    out.message.SetBit(39, code);
-    out.message.SetBit(62, text);
-    out.message.SetBit(63, "");
 }
 
 }  // namespace
@@ -102,15 +80,10 @@ bool DemoPln::Load(const std::string& folder, std::string* error) {
 }
 
 void DemoPln::Register(Dispatcher& dispatcher) {
-    inquiryBefore_ = Before(dispatcher, "0200", "380000");
-    paymentBefore_ = Before(dispatcher, "0200", "180000");
-    followUpBefore_ = Before(dispatcher, "0200", "170000");
-    dispatcher.Add({"0200", "380000", "", Scope::Product},
-                   [this](const DemoRequest& in, DemoReply& out) { OnInquiry(in, out); });
-    dispatcher.Add({"0200", "180000", "", Scope::Product},
-                   [this](const DemoRequest& in, DemoReply& out) { OnPayment(in, out); });
-    dispatcher.Add({"0200", "170000", "", Scope::Product},
-                   [this](const DemoRequest& in, DemoReply& out) { OnSheet(in, out); });
+    routes_.Take(
+        dispatcher, [this](const DemoRequest& in, DemoReply& out) { OnInquiry(in, out); },
+        [this](const DemoRequest& in, DemoReply& out) { OnPayment(in, out); },
+        [this](const DemoRequest& in, DemoReply& out) { OnSheet(in, out); });
 }
 
 const PlnCustomer* DemoPln::Find(const std::string& number) const {
@@ -195,26 +168,13 @@ bool DemoPln::Count(const DemoRequest& in, DemoReply& out) {
     return true;
 }
 
-bool DemoPln::Debit(const DemoRequest& in, Money amount, DemoReply& out) {
-    const std::string idPP = Trim(in.message.GetBit(42));
-    const DemoBalance* balance = products_.BalanceOf(idPP);
-    if (balance == nullptr || balance->balance < amount) {
-        Refuse(out, "51", "SALDO DEPOSIT TIDAK MENCUKUPI");
-        return false;
-    }
-    DemoBalance lowered = *balance;
-    lowered.balance -= amount;
-    products_.SetBalance(idPP, lowered);
-    return true;
-}
-
 void DemoPln::OnInquiry(const DemoRequest& in, DemoReply& out) {
     Note(in);
     const std::string& e48 = in.message.GetBit(48);
     const PlnCustomer* c =
         Copy(e48, 1, 6) == kPlnPostpaidCode ? Find(Trim(Copy(e48, 8, 20))) : nullptr;
     if (c == nullptr) {
-        PassOn(inquiryBefore_, in, out);
+        PassOn(routes_.inquiryBefore, in, out);
         return;
     }
     switch (c->behaviour) {
@@ -260,7 +220,7 @@ void DemoPln::OnPayment(const DemoRequest& in, DemoReply& out) {
     const PlnCustomer* c =
         Copy(e48, 1, 6) == kPlnPostpaidCode ? Find(Trim(Copy(e48, 8, 20))) : nullptr;
     if (c == nullptr) {
-        PassOn(paymentBefore_, in, out);
+        PassOn(routes_.paymentBefore, in, out);
         return;
     }
     if (!Count(in, out)) return;
@@ -280,7 +240,7 @@ void DemoPln::OnPayment(const DemoRequest& in, DemoReply& out) {
         Refuse(out, "13", "NOMINAL TIDAK SESUAI TAGIHAN");
         return;
     }
-    if (!Debit(in, total, out)) return;
+    if (!DebitDeposit(products_, in, total, out)) return;
     const std::string reference = Trim(in.message.GetBit(37));
     const int sheets = Copy(e48, 28, 1) == "1" ? static_cast<int>(c->months.size()) : 1;
     paid_[reference] = Paid{c, sheets};
@@ -297,7 +257,7 @@ void DemoPln::OnSheet(const DemoRequest& in, DemoReply& out) {
     const std::string reference = Trim(in.message.GetBit(37));
     const auto paid = paid_.find(reference);
     if (paid == paid_.end()) {
-        PassOn(followUpBefore_, in, out);
+        PassOn(routes_.followUpBefore, in, out);
         return;
     }
     const PlnCustomer& c = *paid->second.customer;
@@ -325,10 +285,8 @@ void DemoPln::OnInsurance(const DemoRequest& in, DemoReply& out) {
         return;
     }
     const std::string& e48 = in.message.GetBit(48);
-    const std::string priceText = Copy(e48, 74, 12);
-    const std::string e4 = Trim(in.message.GetBit(4));
-    if (e48.size() != 171 || !IsAllDigits(priceText) || !IsAllDigits(e4) || e4.empty() ||
-        ParseRupiah(e4) != ParseRupiah(priceText) || ParseRupiah(e4) <= 0) {
+    const Money price = InsurancePurchasePrice(in);
+    if (price <= 0) {
         Refuse(out, "30", "FORMAT PEMBELIAN ASURANSI SALAH");
         return;
     }
@@ -339,20 +297,10 @@ void DemoPln::OnInsurance(const DemoRequest& in, DemoReply& out) {
         Refuse(out, "05", "PEMBELIAN ASURANSI IDPEL " + number + " DITOLAK");
         return;
     }
-    const Money price = ParseRupiah(e4);
-    if (!Debit(in, price, out)) return;
+    if (!DebitDeposit(products_, in, price, out)) return;
     out.message.SetBit(39, "00");
     out.message.SetBit(11, ZeroLeftPad(std::to_string(++stan_), 6));
-    out.message.SetBit(62,
-                       "CBPOLIS ASURANSI BUNDLING LISTRIK|"
-                       "||"
-                       "LFIDPEL          : " +
-                           number + "|LFNAMA           : " + Trim(Copy(e48, 44, 30)) +
-                           "|LFNO POLIS       : " + Trim(in.message.GetBit(37)) +
-                           "|LBPREMI          : Rp " + FormatRupiah(price) +
-                           "|"
-                           "||"
-                           "CNTerima Kasih|");
+    out.message.SetBit(62, InsurancePolicy("LISTRIK", in, price));
 }
 
 }  // namespace tago::sim

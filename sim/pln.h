@@ -10,6 +10,7 @@
 
 #include "core/clock.h"
 #include "core/text.h"
+#include "sim/bill_steps.h"
 #include "sim/dispatcher.h"
 #include "sim/products.h"
 
@@ -93,7 +94,6 @@ class DemoPln {
     };
     void Note(const DemoRequest& in);
     bool Count(const DemoRequest& in, DemoReply& out);
-    bool Debit(const DemoRequest& in, Money amount, DemoReply& out);
     void OnInquiry(const DemoRequest& in, DemoReply& out);
     void OnPayment(const DemoRequest& in, DemoReply& out);
     void OnSheet(const DemoRequest& in, DemoReply& out);
@@ -102,9 +102,7 @@ class DemoPln {
     const Clock& clock_;
     DemoProducts& products_;
     std::vector<PlnCustomer> customers_;
-    Handler inquiryBefore_;
-    Handler paymentBefore_;
-    Handler followUpBefore_;
+    BillRoutes routes_;
     std::map<std::string, int> payments_;  // element 37 -> payments received
     std::map<std::string, Paid> paid_;     // element 37 -> the bill it paid
     std::vector<PlnSeen> seen_;

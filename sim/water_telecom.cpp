@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "sim/bill_steps.h"
 #include "sim/data_table.h"
 
 namespace tago::sim {
@@ -37,27 +38,25 @@ bool ReadBehaviour(const std::string& name, BillBehaviour* out) {
     return false;
 }
 
-Handler Before(const Dispatcher& dispatcher, const char* processingCode) {
-    TIsoAJN probe;
-    probe.SetBit(0, "0200");
-    probe.SetBit(3, processingCode);
-    const Handler* handler = dispatcher.Find(probe, false);
-    return handler != nullptr ? *handler : Handler();
-}
-
-void PassOn(const Handler& before, const DemoRequest& in, DemoReply& out) {
-    if (before) {
-        before(in, out);
-        return;
+// The inquiry faults of a customer: true when the reply is settled by them (a refusal, or no
+// reply at all); a wrong MTI is set and the bill answered as usual.
+bool StagedInquiry(BillBehaviour behaviour, const std::string& refusal, DemoReply& out) {
+    switch (behaviour) {
+        case BillBehaviour::InquiryRefused:
+            Refuse(out, "88", refusal);
+            return true;
+        case BillBehaviour::InquiryRefusedSilently:
+            Refuse(out, "05", "");
+            return true;
+        case BillBehaviour::InquiryUnanswered:
+            out.fault = Fault::CloseWithoutReply;
+            return true;
+        case BillBehaviour::InquiryWrongMti:
+            out.fault = Fault::WrongMti;
+            return false;
+        default:
+            return false;
     }
-    out.message.SetBit(39, "14");
-    out.message.SetBit(62, "NOMOR PELANGGAN TIDAK TERDAFTAR");
-}
-
-void Refuse(DemoReply& out, const char* code, const std::string& text) {
-    out.message.SetBit(39, code);
-    out.message.SetBit(62, text);
-    out.message.SetBit(63, "");
 }
 
 std::string Key(const std::string& product, const std::string& customer) {
@@ -157,15 +156,10 @@ bool DemoWaterTelecom::Load(const std::string& folder, std::string* error) {
 }
 
 void DemoWaterTelecom::Register(Dispatcher& dispatcher) {
-    inquiryBefore_ = Before(dispatcher, "380000");
-    paymentBefore_ = Before(dispatcher, "180000");
-    followUpBefore_ = Before(dispatcher, "170000");
-    dispatcher.Add({"0200", "380000", "", Scope::Product},
-                   [this](const DemoRequest& in, DemoReply& out) { OnInquiry(in, out); });
-    dispatcher.Add({"0200", "180000", "", Scope::Product},
-                   [this](const DemoRequest& in, DemoReply& out) { OnPayment(in, out); });
-    dispatcher.Add({"0200", "170000", "", Scope::Product},
-                   [this](const DemoRequest& in, DemoReply& out) { OnSheet(in, out); });
+    routes_.Take(
+        dispatcher, [this](const DemoRequest& in, DemoReply& out) { OnInquiry(in, out); },
+        [this](const DemoRequest& in, DemoReply& out) { OnPayment(in, out); },
+        [this](const DemoRequest& in, DemoReply& out) { OnSheet(in, out); });
 }
 
 const WaterCustomer* DemoWaterTelecom::FindWater(const std::string& utility,
@@ -212,19 +206,6 @@ bool DemoWaterTelecom::Count(const DemoRequest& in, const std::string& product,
     return true;
 }
 
-bool DemoWaterTelecom::Debit(const DemoRequest& in, Money amount, DemoReply& out) {
-    const std::string idPP = Trim(in.message.GetBit(42));
-    const DemoBalance* balance = products_.BalanceOf(idPP);
-    if (balance == nullptr || balance->balance < amount) {
-        Refuse(out, "51", "SALDO DEPOSIT TIDAK MENCUKUPI");
-        return false;
-    }
-    DemoBalance lowered = *balance;
-    lowered.balance -= amount;
-    products_.SetBalance(idPP, lowered);
-    return true;
-}
-
 void DemoWaterTelecom::OnInquiry(const DemoRequest& in, DemoReply& out) {
     const std::string& e48 = in.message.GetBit(48);
     const std::string product = Copy(e48, 1, 6);
@@ -236,7 +217,7 @@ void DemoWaterTelecom::OnInquiry(const DemoRequest& in, DemoReply& out) {
         Note(in);
         TelecomInquiry(*t, out);
     } else {
-        PassOn(inquiryBefore_, in, out);
+        PassOn(routes_.inquiryBefore, in, out);
     }
 }
 
@@ -248,20 +229,9 @@ void DemoWaterTelecom::WaterInquiry(const WaterCustomer& c, const DemoRequest& i
     const int page = asked.size() == 6 && IsAllDigits(asked) ? ToIntOrZero(Copy(asked, 1, 3)) + 1
                                                              : 1;
     if (page == 1) {
-        switch (c.behaviour) {
-            case BillBehaviour::InquiryRefused:
-                return Refuse(out, "88", "TAGIHAN TIDAK DAPAT DIBAYAR DI LOKET|IDPEL : " + c.number);
-            case BillBehaviour::InquiryRefusedSilently:
-                return Refuse(out, "05", "");
-            case BillBehaviour::InquiryUnanswered:
-                out.fault = Fault::CloseWithoutReply;
-                return;
-            case BillBehaviour::InquiryWrongMti:
-                out.fault = Fault::WrongMti;
-                break;
-            default:
-                break;
-        }
+        if (StagedInquiry(c.behaviour, "TAGIHAN TIDAK DAPAT DIBAYAR DI LOKET|IDPEL : " + c.number,
+                          out))
+            return;
     } else if (c.behaviour == BillBehaviour::PageRefused) {
         return Refuse(out, "05", "HALAMAN TAGIHAN BERIKUTNYA GAGAL DIAMBIL|IDPEL : " + c.number);
     }
@@ -294,20 +264,7 @@ void DemoWaterTelecom::WaterInquiry(const WaterCustomer& c, const DemoRequest& i
 }
 
 void DemoWaterTelecom::TelecomInquiry(const TelecomCustomer& c, DemoReply& out) {
-    switch (c.behaviour) {
-        case BillBehaviour::InquiryRefused:
-            return Refuse(out, "88", "TAGIHAN TIDAK DITEMUKAN|NOMOR : " + c.number);
-        case BillBehaviour::InquiryRefusedSilently:
-            return Refuse(out, "05", "");
-        case BillBehaviour::InquiryUnanswered:
-            out.fault = Fault::CloseWithoutReply;
-            return;
-        case BillBehaviour::InquiryWrongMti:
-            out.fault = Fault::WrongMti;
-            break;
-        default:
-            break;
-    }
+    if (StagedInquiry(c.behaviour, "TAGIHAN TIDAK DITEMUKAN|NOMOR : " + c.number, out)) return;
     if (paidBills_.count(Key(c.product, c.number)) != 0)
         return Refuse(out, "88", "TAGIHAN SUDAH TERBAYAR|NOMOR : " + c.number);
     const DemoBill bill{c.product, c.number, "", c.name, c.bill, c.fee, c.sheets, ""};
@@ -332,7 +289,7 @@ void DemoWaterTelecom::OnPayment(const DemoRequest& in, DemoReply& out) {
         Note(in);
         TelecomPayment(*t, in, out);
     } else {
-        PassOn(paymentBefore_, in, out);
+        PassOn(routes_.paymentBefore, in, out);
     }
 }
 
@@ -381,7 +338,7 @@ void DemoWaterTelecom::WaterPayment(const WaterCustomer& c, const DemoRequest& i
     const std::string& e121 = in.message.GetBit(121);
     if (!e121.empty() && e121 != periods + "\"")
         return Refuse(out, "30", "DAFTAR PERIODE TIDAK SESUAI TAGIHAN");
-    if (!Debit(in, amount, out)) return;
+    if (!DebitDeposit(products_, in, amount, out)) return;
 
     const std::string reference = Trim(in.message.GetBit(37));
     paidMonths_[Key(c.utility, c.number)] += static_cast<int>(months);
@@ -411,7 +368,7 @@ void DemoWaterTelecom::TelecomPayment(const TelecomCustomer& c, const DemoReques
         return Refuse(out, "88", "TAGIHAN SUDAH TERBAYAR|NOMOR : " + c.number);
     const Money amount = RequestAmount(in.message.GetBit(4));
     if (amount != c.bill + c.fee) return Refuse(out, "13", "NOMINAL TIDAK SESUAI TAGIHAN");
-    if (!Debit(in, amount, out)) return;
+    if (!DebitDeposit(products_, in, amount, out)) return;
     paidBills_[Key(c.product, c.number)] = true;
     out.message.SetBit(39, "00");
     out.message.SetBit(11, ZeroLeftPad(std::to_string(++stan_), 6));
@@ -445,7 +402,7 @@ void DemoWaterTelecom::OnSheet(const DemoRequest& in, DemoReply& out) {
     const std::string reference = Trim(in.message.GetBit(37));
     const auto paid = paid_.find(reference);
     if (paid == paid_.end()) {
-        PassOn(followUpBefore_, in, out);
+        PassOn(routes_.followUpBefore, in, out);
         return;
     }
     Note(in);
@@ -474,25 +431,15 @@ void DemoWaterTelecom::Insurance(const DemoRequest& in, DemoReply& out) {
     const std::string number = Trim(Copy(e48, 8, 20));
     if (!Count(in, kWaterInsuranceCode, number, out)) return;
     if (in.entry != 37) return Refuse(out, "12", "ASURANSI HANYA MELALUI JALUR ASURANSI");
-    const Money price = e48.size() == 171 ? RequestAmount(Copy(e48, 74, 12)) : -1;
-    if (price <= 0 || RequestAmount(in.message.GetBit(4)) != price)
-        return Refuse(out, "30", "FORMAT PEMBELIAN ASURANSI SALAH");
+    const Money price = InsurancePurchasePrice(in);
+    if (price <= 0) return Refuse(out, "30", "FORMAT PEMBELIAN ASURANSI SALAH");
     for (const WaterCustomer& c : water_)
         if (c.number == number && c.behaviour == BillBehaviour::InsuranceRefused)
             return Refuse(out, "05", "PEMBELIAN ASURANSI IDPEL " + number + " DITOLAK");
-    if (!Debit(in, price, out)) return;
+    if (!DebitDeposit(products_, in, price, out)) return;
     out.message.SetBit(39, "00");
     out.message.SetBit(11, ZeroLeftPad(std::to_string(++stan_), 6));
-    out.message.SetBit(62,
-                       "CBPOLIS ASURANSI BUNDLING PDAM|"
-                       "||"
-                       "LFIDPEL          : " +
-                           number + "|LFNAMA           : " + Trim(Copy(e48, 44, 30)) +
-                           "|LFNO POLIS       : " + Trim(in.message.GetBit(37)) +
-                           "|LBPREMI          : Rp " + FormatRupiah(price) +
-                           "|"
-                           "||"
-                           "CNTerima Kasih|");
+    out.message.SetBit(62, InsurancePolicy("PDAM", in, price));
 }
 
 }  // namespace tago::sim

@@ -12,6 +12,7 @@
 
 #include "core/clock.h"
 #include "core/text.h"
+#include "sim/bill_steps.h"
 #include "sim/dispatcher.h"
 #include "sim/products.h"
 
@@ -110,7 +111,6 @@ class DemoWaterTelecom {
     void Note(const DemoRequest& in);
     bool Count(const DemoRequest& in, const std::string& product, const std::string& customer,
                DemoReply& out);
-    bool Debit(const DemoRequest& in, Money amount, DemoReply& out);
     void OnInquiry(const DemoRequest& in, DemoReply& out);
     void OnPayment(const DemoRequest& in, DemoReply& out);
     void OnSheet(const DemoRequest& in, DemoReply& out);
@@ -126,9 +126,7 @@ class DemoWaterTelecom {
     DemoProducts& products_;
     std::vector<WaterCustomer> water_;
     std::vector<TelecomCustomer> telecom_;
-    Handler inquiryBefore_;
-    Handler paymentBefore_;
-    Handler followUpBefore_;
+    BillRoutes routes_;
     std::map<std::string, int> paidMonths_;   // utility|customer -> months paid
     std::map<std::string, bool> paidBills_;   // product|customer of telecom bills paid
     std::map<std::string, Paid> paid_;        // element 37 -> the water months it paid

@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QVBoxLayout>
 
 #include "context/app_context.h"
 #include "core/operator_messages.h"
@@ -42,15 +41,8 @@ Tf_pln_postpaidfm::Tf_pln_postpaidfm(AppContext& ctx, QWidget* parent)
     : ProductScreen(ctx, kProductCode, parent) {
     setObjectName("Tf_pln_postpaidfm");
 
-    auto* header = new QLabel("PEMBAYARAN REKENING LISTRIK", this);
-    header->setObjectName("lblHeader");
-    header->setStyleSheet("font-weight: bold; font-size: 14pt;");
-    imgProduk_ = new QLabel("LISTRIK PLN", this);
-    imgProduk_->setObjectName("imgProduk");
-    imgProduk_->setAlignment(Qt::AlignCenter);
-    imgProduk_->setMinimumSize(110, 48);
-    imgProduk_->setStyleSheet(
-        "background: #0b6fb5; color: #ffd200; font-weight: bold; border-radius: 6px;");
+    QLabel* header = ScreenTitle(this, "PEMBAYARAN REKENING LISTRIK");
+    imgProduk_ = ProductPicture(this, "LISTRIK PLN", "background: #0b6fb5; color: #ffd200;");
 
     auto* lblIdpel = new QLabel("ID PELANGGAN", this);
     txtIdpel_ = new DigitsEdit(this);
@@ -70,29 +62,13 @@ Tf_pln_postpaidfm::Tf_pln_postpaidfm(AppContext& ctx, QWidget* parent)
     btnBayar_ = MakeButton("btnBayar", "BAYAR", this);
     BitBtn2_ = MakeButton("BitBtn2", "&TUTUP", this);
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(imgProduk_);
-    top->addWidget(header, 1);
     auto* entry = new QHBoxLayout;
     entry->addWidget(lblIdpel);
     entry->addWidget(txtIdpel_);
     entry->addWidget(btnInqPostpaid_);
     entry->addStretch(1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnHapus_);
-    buttons->addWidget(buClear_);
-    buttons->addStretch(1);
-    buttons->addWidget(cash_);
-    auto* actions = new QHBoxLayout;
-    actions->addStretch(1);
-    actions->addWidget(btnBayar_);
-    actions->addWidget(BitBtn2_);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(entry);
-    layout->addWidget(sgPerorangan_, 1);
-    layout->addLayout(buttons);
-    layout->addLayout(actions);
+    LayOutBillList(this, imgProduk_, header, entry, sgPerorangan_, {btnHapus_, buClear_}, cash_,
+                   {btnBayar_, BitBtn2_});
 
     connect(txtIdpel_, &DigitsEdit::enterPressed, this, &Tf_pln_postpaidfm::btnInqPostpaidClick);
     connect(btnInqPostpaid_, &QPushButton::clicked, this, &Tf_pln_postpaidfm::btnInqPostpaidClick);

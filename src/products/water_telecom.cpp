@@ -4,11 +4,9 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 #include "context/app_context.h"
 #include "core/operator_messages.h"
@@ -66,6 +64,17 @@ QLabel* Caption(const char* text, QWidget* buddy, QWidget* parent) {
     return label;
 }
 
+// The inquiry of both screens: the number and "00" after the code.
+InquiryAsk BillInquiry(const std::string& number, const std::string& code) {
+    InquiryAsk ask;
+    ask.customerData = BillInquiryData(number);
+    ask.productCode = code;
+    ask.logId = "id." + number + " pc." + code;
+    ask.noReplyText = kNoReplyText;
+    ask.resultLog = "Inquiry Resp " + ask.logId;
+    return ask;
+}
+
 std::string Element48Of(const std::string& response) {
     TIsoAJN message;
     message.Unpack(response);
@@ -82,15 +91,8 @@ WaterTelecomScreen::WaterTelecomScreen(AppContext& ctx, const WaterTelecomMember
     pilot_ = member_.water &&
              IsPilotPoint(ctx_.site.Value("products", "pdam_pilot_points"), ctx_.config.IdPP);
 
-    auto* header = new QLabel(member_.header, this);
-    header->setObjectName("lblHeader");
-    header->setStyleSheet("font-weight: bold; font-size: 14pt;");
-    imgProduk_ = new QLabel(member_.picture, this);
-    imgProduk_->setObjectName("imgProduk");
-    imgProduk_->setAlignment(Qt::AlignCenter);
-    imgProduk_->setMinimumSize(150, 48);
-    imgProduk_->setStyleSheet(
-        "background: #0b6fb5; color: #ffffff; font-weight: bold; border-radius: 6px;");
+    QLabel* header = ScreenTitle(this, member_.header);
+    imgProduk_ = ProductPicture(this, member_.picture, "background: #0b6fb5; color: #ffffff;");
 
     cbxProduk_ = new QComboBox(this);
     cbxProduk_->setObjectName("cbxProduk");
@@ -117,9 +119,6 @@ WaterTelecomScreen::WaterTelecomScreen(AppContext& ctx, const WaterTelecomMember
     btnBayar_ = MakeButton("btnBayar", "BAYAR", this);
     BitBtn2_ = MakeButton("BitBtn2", "&TUTUP", this);
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(imgProduk_);
-    top->addWidget(header, 1);
     auto* entry = new QGridLayout;
     entry->addWidget(Caption(member_.boxCaption, cbxProduk_, this), 0, 0);
     entry->addWidget(cbxProduk_, 0, 1);
@@ -128,21 +127,8 @@ WaterTelecomScreen::WaterTelecomScreen(AppContext& ctx, const WaterTelecomMember
     entry->addWidget(txtIdpel_, 1, 1);
     entry->addWidget(btnProses_, 1, 2);
     entry->setColumnStretch(3, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnHapus_);
-    buttons->addWidget(buClear_);
-    buttons->addStretch(1);
-    buttons->addWidget(cash_);
-    auto* actions = new QHBoxLayout;
-    actions->addStretch(1);
-    actions->addWidget(btnBayar_);
-    actions->addWidget(BitBtn2_);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(entry);
-    layout->addWidget(sgPerorangan_, 1);
-    layout->addLayout(buttons);
-    layout->addLayout(actions);
+    LayOutBillList(this, imgProduk_, header, entry, sgPerorangan_, {btnHapus_, buClear_}, cash_,
+                   {btnBayar_, BitBtn2_});
 
     if (member_.water)
         connect(txtIdpel_, &QLineEdit::returnPressed, this, [this] { btnProses_->setFocus(); });
@@ -323,12 +309,7 @@ void WaterTelecomScreen::btnProsesClick() {
 }
 
 void WaterTelecomScreen::InquirePdam(const std::string& number, const std::string& code) {
-    InquiryAsk ask;
-    ask.customerData = BillInquiryData(number);
-    ask.productCode = code;
-    ask.logId = "id." + number + " pc." + code;
-    ask.noReplyText = kNoReplyText;
-    ask.resultLog = "Inquiry Resp " + ask.logId;
+    InquiryAsk ask = BillInquiry(number, code);
     const InquiryResult first = InquiryStep(ctx_, ask);
     if (!first.ok || !AddPdamRows(first.reply, false)) return;
 
@@ -437,12 +418,7 @@ void WaterTelecomScreen::TogglePdamInsurance(int row, bool ticked) {
 }
 
 void WaterTelecomScreen::InquireTelecom(const std::string& number, const std::string& code) {
-    InquiryAsk ask;
-    ask.customerData = BillInquiryData(number);
-    ask.productCode = code;
-    ask.logId = "id." + number + " pc." + code;
-    ask.noReplyText = kNoReplyText;
-    ask.resultLog = "Inquiry Resp " + ask.logId;
+    InquiryAsk ask = BillInquiry(number, code);
     ask.refusalShape = {false, LineBreaks::Cr};
     const InquiryResult inquiry = InquiryStep(ctx_, ask);
     if (inquiry.ok) AddTelecomRow(inquiry.reply, code);

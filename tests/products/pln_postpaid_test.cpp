@@ -131,12 +131,7 @@ class PlnPostpaidScreen : public ::testing::Test {
             labels.push_back(Label(body));
         return labels;
     }
-    std::vector<std::string> MessageTexts() const {
-        std::vector<std::string> texts;
-        for (const OperatorMessage& m : demo.ui.Messages())
-            texts.push_back(m.code + ":" + std::to_string(m.number) + " " + m.text);
-        return texts;
-    }
+    std::vector<std::string> MessageTexts() const { return demo.ui.Texts(); }
     // References of the payments, sheets and insurance purchases, in the order they came.
     std::vector<std::string> PaidReferences() const {
         std::vector<std::string> references;

@@ -122,12 +122,7 @@ class BillScreens : public ::testing::Test {
     }
     void SelectRow(int row) { List()->selectRow(row); }
 
-    std::vector<std::string> MessageTexts() const {
-        std::vector<std::string> texts;
-        for (const OperatorMessage& m : demo.ui.Messages())
-            texts.push_back(m.code + ":" + std::to_string(m.number) + " " + m.text);
-        return texts;
-    }
+    std::vector<std::string> MessageTexts() const { return demo.ui.Texts(); }
     // The requests of these customers, as "processing code customer [e120]".
     std::vector<std::string> Requests() const {
         std::vector<std::string> seen;

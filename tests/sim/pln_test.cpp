@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "sim/pln.h"
+#include "sim/dispatch_request.h"
 #include "support/fixed_clock.h"
 #include "support/fixtures.h"
 
@@ -24,15 +25,7 @@ class PlnAnswers : public ::testing::Test {
     }
 
     DemoReply Ask(const std::vector<std::pair<int, std::string>>& e, int entry = 1) {
-        TIsoAJN request;
-        for (const auto& [k, v] : e)
-            request.SetBit(k, v);
-        request.Unpack(request.Pack(0, "0200").substr(2));
-        DemoReply reply;
-        const Handler* handler = dispatcher.Find(request, false);
-        EXPECT_NE(handler, nullptr);
-        if (handler != nullptr) (*handler)(DemoRequest{request, entry, false, true}, reply);
-        return reply;
+        return AskHandlers(dispatcher, e, entry);
     }
     DemoReply Inquire(const std::string& number, char receipts) {
         return Ask({{3, "380000"}, {48, "1003010" + number + "        " + receipts + "0"}});

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/water_telecom.h"
+#include "sim/dispatch_request.h"
 #include "support/fixed_clock.h"
 #include "support/fixtures.h"
 
@@ -24,15 +25,7 @@ class WaterTelecomAnswers : public ::testing::Test {
     }
 
     DemoReply Ask(const std::vector<std::pair<int, std::string>>& e, int entry) {
-        TIsoAJN request;
-        for (const auto& [k, v] : e)
-            request.SetBit(k, v);
-        request.Unpack(request.Pack(0, "0200").substr(2));
-        DemoReply reply;
-        const Handler* handler = dispatcher.Find(request, false);
-        EXPECT_NE(handler, nullptr);
-        if (handler != nullptr) (*handler)(DemoRequest{request, entry, false, true}, reply);
-        return reply;
+        return AskHandlers(dispatcher, e, entry);
     }
     DemoReply Inquire(const std::string& code, const std::string& number, int entry,
                       const std::string& e120 = "") {

@@ -27,6 +27,8 @@ class ScriptedOperator : public OperatorUi {
 
     const std::vector<OperatorMessage>& Messages() const { return messages_; }
     const OperatorMessage& Last() const { return messages_.back(); }
+    // Every message as "code:number text", in order.
+    std::vector<std::string> Texts() const;
     // Confirmations that found the queue empty (they were answered "&Tidak").
     int UnansweredConfirmations() const { return unanswered_; }
     void Clear() { messages_.clear(); }
