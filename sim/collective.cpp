@@ -160,6 +160,11 @@ void DemoCollective::OnRequest(const DemoRequest& in, DemoReply& out) {
             data.compare(data.size() - 3, 3, "000") != 0)
             return Answer(out, "30", "FORMAT DATA KOLEKTIF SALAH");
         out.forged = forgeIdReplies_;
+        if (refuseIdRequests_) {
+            Answer(out, "05");
+            out.message.SetBit(120, "ID KOLEKTOR TIDAK DAPAT DIBUAT (DEMO)");
+            return;
+        }
         Answer(out, "00");
         out.message.SetBit(120, std::to_string(LastSequence(point)));
         return;

@@ -49,6 +49,8 @@ class DemoCollective {
     void FailChanges(int times) { failures_ = times; }
     // The collector ID replies ("008") carry no valid day token.
     void ForgeIdReplies(bool on) { forgeIdReplies_ = on; }
+    // The collector ID requests ("008") are refused with "05" and a text in element 120.
+    void RefuseIdRequests(bool on) { refuseIdRequests_ = on; }
     // The last sequence number used by a payment point; the next ID request answers it. Without
     // this it is the highest of the point's collector IDs (merchant ID + three digits), or 0.
     void SetLastSequence(const std::string& idPP, int last) { lastSequence_[idPP] = last; }
@@ -80,6 +82,7 @@ class DemoCollective {
     std::string reportFolder_;
     int failures_ = 0;
     bool forgeIdReplies_ = false;
+    bool refuseIdRequests_ = false;
 };
 
 }  // namespace tago::sim

@@ -62,4 +62,30 @@ const std::pair<Route, Handler>* Dispatcher::FindEntry(const TIsoAJN& request,
     return best;
 }
 
+ProductRoutes TakeProductRoutes(Dispatcher& dispatcher, ProductRoutes handlers) {
+    ProductRoutes before;
+    const std::pair<const char*, Handler ProductRoutes::*> routes[] = {
+        {"380000", &ProductRoutes::inquiry},
+        {"180000", &ProductRoutes::payment},
+        {"170000", &ProductRoutes::followUp},
+    };
+    for (const auto& [code, handler] : routes) {
+        TIsoAJN probe;
+        probe.SetBit(0, "0200");
+        probe.SetBit(3, code);
+        if (const Handler* earlier = dispatcher.Find(probe, false)) before.*handler = *earlier;
+        dispatcher.Add({"0200", code, "", Scope::Product}, std::move(handlers.*handler));
+    }
+    return before;
+}
+
+void PassOn(const Handler& before, const DemoRequest& in, DemoReply& out) {
+    if (before) {
+        before(in, out);
+        return;
+    }
+    out.message.SetBit(39, "14");
+    out.message.SetBit(62, "NOMOR PELANGGAN TIDAK TERDAFTAR");
+}
+
 }  // namespace tago::sim

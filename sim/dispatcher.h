@@ -57,4 +57,17 @@ class Dispatcher {
     std::vector<std::pair<Route, Handler>> routes_;
 };
 
+// The three product routes of "0200" (inquiry "380000", payment "180000", follow-up "170000")
+// that a family takes over; it keeps the handlers that had them before and passes on what is
+// not its own.
+struct ProductRoutes {
+    Handler inquiry;
+    Handler payment;
+    Handler followUp;
+};
+// Puts the family's handlers on the three routes; the earlier ones come back.
+ProductRoutes TakeProductRoutes(Dispatcher& dispatcher, ProductRoutes handlers);
+// Lets the earlier handler answer, or refuses with "14" when there is none.
+void PassOn(const Handler& before, const DemoRequest& in, DemoReply& out);
+
 }  // namespace tago::sim

@@ -13,9 +13,15 @@
 #include "sim/collective.h"
 #include "sim/console.h"
 #include "sim/demo_host.h"
+#include "sim/deposit.h"
+#include "sim/messages.h"
 #include "sim/pln.h"
+#include "sim/pln_prepaid.h"
+#include "sim/prepaid.h"
 #include "sim/products.h"
 #include "sim/report_files.h"
+#include "sim/reports.h"
+#include "sim/reprint.h"
 #include "sim/session.h"
 #include "sim/water_telecom.h"
 
@@ -32,7 +38,12 @@ void PrintHelp() {
         "  --data DIR           customers, payment points and balances it answers from\n"
         "                       (customers.txt, payment_points.txt, balances.txt,\n"
         "                       collective_collectors.txt, collective_members.txt,\n"
-        "                       pln_customers.txt) and the operator session\n"
+        "                       pln_customers.txt, pln_prepaid_meters.txt, pln_nonbill.txt,\n"
+        "                       pdam_customers.txt, telecom_customers.txt,\n"
+        "                       reports.txt, reprint_transactions.txt),\n"
+        "                       the helpdesk conversations\n"
+        "                       (conversations.txt, conversation_messages.txt), deposit\n"
+        "                       tickets (deposit_tickets.txt) and the operator session\n"
         "                       (operator_policies.txt, versions.txt, ...)\n"
         "  --bind ADDRESS       address to listen on (default 127.0.0.1)\n"
         "  --config-port N      configuration port (default 7070; 0 picks a free one)\n"
@@ -147,8 +158,14 @@ int main(int argc, char* argv[]) {
     tago::sim::DemoProducts products(clock);
     tago::sim::DemoCollective collective;
     tago::sim::DemoPln pln(clock, products);
+    tago::sim::DemoPlnPrepaid prepaid(clock, products);
+    tago::sim::DemoPrepaid credit(products);
     tago::sim::DemoWaterTelecom waterTelecom(clock, products);
     tago::sim::DemoSession session(*profile, clock);
+    tago::sim::DemoMessages messages(clock);
+    tago::sim::DemoDeposit deposit(clock);
+    tago::sim::DemoReports reports(clock);
+    tago::sim::DemoReprint reprint(clock);
     if (!dataPath.empty()) {
         if (!products.Load(dataPath, &error) || !collective.Load(dataPath, &error)) {
             std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());
@@ -160,6 +177,16 @@ int main(int argc, char* argv[]) {
             return 1;
         }
         pln.Register(host.Handlers());
+        if (!prepaid.Load(dataPath, &error)) {
+            std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());
+            return 1;
+        }
+        prepaid.Register(host.Handlers());
+        if (!credit.Load(dataPath, &error)) {
+            std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());
+            return 1;
+        }
+        credit.Register(host.Handlers());
         if (!waterTelecom.Load(dataPath, &error)) {
             std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());
             return 1;
@@ -168,11 +195,23 @@ int main(int argc, char* argv[]) {
         tago::sim::RegisterReportFiles(host.Handlers());
         collective.Register(host.Handlers());
         tago::sim::RegisterConsole(host.Handlers(), clock);
+        if (!messages.Load(dataPath, &error) || !deposit.Load(dataPath, &error)) {
+            std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());
+            return 1;
+        }
+        messages.Register(host.Handlers());
+        deposit.Register(host.Handlers());
         if (!session.Load(dataPath, &error)) {
             std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());
             return 1;
         }
         session.Register(host);
+        if (!reports.Load(dataPath, &error) || !reprint.Load(dataPath, &error)) {
+            std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());
+            return 1;
+        }
+        reports.Register(host.Handlers());
+        reprint.Register(host.Handlers());
     }
     if (!host.Start(&error)) {
         std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());

@@ -2,6 +2,7 @@
 
 #include "sim/bill_steps.h"
 #include "sim/data_table.h"
+#include "sim/handler_chain.h"
 
 #include <fstream>
 #include <numeric>
@@ -33,9 +34,11 @@ std::string Joined(const std::vector<std::string>& parts, const std::string& sep
     return out;
 }
 
-// "R1/900VA" with three months: "R1|900VA|3" (the third piece is the number of bill sheets).
+// "R1/900VA" with three months: "R1|900VA|3" (the third piece is the number of bill sheets),
+// followed by "|" and the mark when the customer has one.
 std::string Reference2Of(const PlnCustomer& c) {
-    return ReplaceAll(c.tariff, "/", "|") + "|" + std::to_string(c.months.size());
+    return ReplaceAll(c.tariff, "/", "|") + "|" + std::to_string(c.months.size()) +
+           (c.mark.empty() ? "" : "|" + c.mark);
 }
 
 }  // namespace
@@ -47,7 +50,7 @@ Money PlnCustomer::BillTotal() const {
 bool DemoPln::Load(const std::string& folder, std::string* error) {
     const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
     const std::string path = base + "pln_customers.txt";
-    return ReadTable(path, 7, error, [this](const TExplodeArray& f, std::string* why) {
+    return ReadTableOf(path, 7, 8, error, [this](const TExplodeArray& f, std::string* why) {
         PlnCustomer c;
         c.number = f[0];
         c.name = f[1];
@@ -63,6 +66,7 @@ bool DemoPln::Load(const std::string& folder, std::string* error) {
         bool known = false;
         for (const auto& b : kBehaviours)
             if (f[6] == b.name) c.behaviour = b.behaviour, known = true;
+        if (f.size() > 7) c.mark = f[7];
         if (c.number.size() != 12 || !IsAllDigits(c.number))
             *why = "customer number of 12 digits";
         else if (c.name.empty() || c.name.size() > 30)
@@ -73,6 +77,8 @@ bool DemoPln::Load(const std::string& folder, std::string* error) {
             *why = "admin fee in whole rupiah digits";
         else if (!known)
             *why = "unknown behaviour \"" + f[6] + "\"";
+        else if (c.mark.size() > 8)
+            *why = "mark of at most 8 characters";
         if (!why->empty()) return false;
         customers_.push_back(std::move(c));
         return true;
@@ -80,10 +86,11 @@ bool DemoPln::Load(const std::string& folder, std::string* error) {
 }
 
 void DemoPln::Register(Dispatcher& dispatcher) {
-    routes_.Take(
-        dispatcher, [this](const DemoRequest& in, DemoReply& out) { OnInquiry(in, out); },
-        [this](const DemoRequest& in, DemoReply& out) { OnPayment(in, out); },
-        [this](const DemoRequest& in, DemoReply& out) { OnSheet(in, out); });
+    before_ = TakeProductRoutes(
+        dispatcher,
+        {[this](const DemoRequest& in, DemoReply& out) { OnInquiry(in, out); },
+         [this](const DemoRequest& in, DemoReply& out) { OnPayment(in, out); },
+         [this](const DemoRequest& in, DemoReply& out) { OnSheet(in, out); }});
 }
 
 const PlnCustomer* DemoPln::Find(const std::string& number) const {
@@ -174,7 +181,7 @@ void DemoPln::OnInquiry(const DemoRequest& in, DemoReply& out) {
     const PlnCustomer* c =
         Copy(e48, 1, 6) == kPlnPostpaidCode ? Find(Trim(Copy(e48, 8, 20))) : nullptr;
     if (c == nullptr) {
-        PassOn(routes_.inquiryBefore, in, out);
+        PassOn(before_.inquiry, in, out);
         return;
     }
     switch (c->behaviour) {
@@ -220,7 +227,7 @@ void DemoPln::OnPayment(const DemoRequest& in, DemoReply& out) {
     const PlnCustomer* c =
         Copy(e48, 1, 6) == kPlnPostpaidCode ? Find(Trim(Copy(e48, 8, 20))) : nullptr;
     if (c == nullptr) {
-        PassOn(routes_.paymentBefore, in, out);
+        PassOn(before_.payment, in, out);
         return;
     }
     if (!Count(in, out)) return;
@@ -240,7 +247,7 @@ void DemoPln::OnPayment(const DemoRequest& in, DemoReply& out) {
         Refuse(out, "13", "NOMINAL TIDAK SESUAI TAGIHAN");
         return;
     }
-    if (!DebitDeposit(products_, in, total, out)) return;
+    if (!products_.Debit(in, total, out)) return;
     const std::string reference = Trim(in.message.GetBit(37));
     const int sheets = Copy(e48, 28, 1) == "1" ? static_cast<int>(c->months.size()) : 1;
     paid_[reference] = Paid{c, sheets};
@@ -257,7 +264,7 @@ void DemoPln::OnSheet(const DemoRequest& in, DemoReply& out) {
     const std::string reference = Trim(in.message.GetBit(37));
     const auto paid = paid_.find(reference);
     if (paid == paid_.end()) {
-        PassOn(routes_.followUpBefore, in, out);
+        PassOn(before_.followUp, in, out);
         return;
     }
     const PlnCustomer& c = *paid->second.customer;
@@ -297,7 +304,7 @@ void DemoPln::OnInsurance(const DemoRequest& in, DemoReply& out) {
         Refuse(out, "05", "PEMBELIAN ASURANSI IDPEL " + number + " DITOLAK");
         return;
     }
-    if (!DebitDeposit(products_, in, price, out)) return;
+    if (!products_.Debit(in, price, out)) return;
     out.message.SetBit(39, "00");
     out.message.SetBit(11, ZeroLeftPad(std::to_string(++stan_), 6));
     out.message.SetBit(62, InsurancePolicy("LISTRIK", in, price));

@@ -10,7 +10,6 @@
 
 #include "core/clock.h"
 #include "core/text.h"
-#include "sim/bill_steps.h"
 #include "sim/dispatcher.h"
 #include "sim/products.h"
 
@@ -43,6 +42,7 @@ struct PlnCustomer {
     std::vector<Money> bills;         // one per month
     Money feePerMonth = 0;
     PlnBehaviour behaviour = PlnBehaviour::Ordinary;
+    std::string mark;  // a fourth piece of reference 2 ("JPA"), empty for none
 
     Money BillTotal() const;
     Money FeeTotal() const { return feePerMonth * static_cast<Money>(months.size()); }
@@ -102,7 +102,7 @@ class DemoPln {
     const Clock& clock_;
     DemoProducts& products_;
     std::vector<PlnCustomer> customers_;
-    BillRoutes routes_;
+    ProductRoutes before_;  // the handlers the routes had before
     std::map<std::string, int> payments_;  // element 37 -> payments received
     std::map<std::string, Paid> paid_;     // element 37 -> the bill it paid
     std::vector<PlnSeen> seen_;

@@ -161,13 +161,7 @@ void DemoProducts::OnPayment(const DemoRequest& in, DemoReply& out) {
         out.message.SetBit(62, "NOMINAL TIDAK VALID");
         return;
     }
-    const auto balance = balances_.find(Trim(in.message.GetBit(42)));
-    if (balance == balances_.end() || balance->second.balance < amount) {
-        out.message.SetBit(39, "51");
-        out.message.SetBit(62, "SALDO DEPOSIT TIDAK MENCUKUPI");
-        return;
-    }
-    balance->second.balance -= amount;
+    if (!Debit(in, amount, out)) return;
     const int n = IdentifierCount(Copy(e48, 1, 6));
     const std::string receipt = "STRUK PEMBAYARAN (DEMO)|IDPEL : " + Trim(Copy(e48, 8, 20)) +
                                 "|NAMA : " + Trim(Copy(e48, 24 + 20 * n, 30)) +
@@ -176,6 +170,17 @@ void DemoProducts::OnPayment(const DemoRequest& in, DemoReply& out) {
     out.message.SetBit(39, "00");
     out.message.SetBit(62, receipt);
     out.fault = ledger_.AfterDebit(customer);
+}
+
+bool DemoProducts::Debit(const DemoRequest& request, Money amount, DemoReply& reply) {
+    const auto balance = balances_.find(Trim(request.message.GetBit(42)));
+    if (balance == balances_.end() || balance->second.balance < amount) {
+        reply.message.SetBit(39, "51");
+        reply.message.SetBit(62, "SALDO DEPOSIT TIDAK MENCUKUPI");
+        return false;
+    }
+    balance->second.balance -= amount;
+    return true;
 }
 
 void DemoProducts::OnFollowUp(const DemoRequest& in, DemoReply& out) {

@@ -54,6 +54,9 @@ class DemoProducts {
         points_[idPP] = std::move(point);
     }
     void SetBalance(const std::string& idPP, DemoBalance balance) { balances_[idPP] = balance; }
+    // Lowers the deposit of the request's payment point (element 42) by the amount; otherwise
+    // (no deposit, or too little) refuses with "51" and lowers nothing.
+    bool Debit(const DemoRequest& request, Money amount, DemoReply& reply);
 
     // Handlers for "0200"/"0601" inquiries ("380000"), payments ("180000"), follow-ups
     // ("170000") and the balance request (code "200").

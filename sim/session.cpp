@@ -34,6 +34,7 @@ bool ScenarioByName(const std::string& name, LoginScenario* out) {
         {"malformed", LoginScenario::Malformed},
         {"bad-token", LoginScenario::BadToken},
         {"terminate", LoginScenario::Terminate},
+        {"deposit-popup", LoginScenario::DepositPopup},
     };
     for (const auto& [text, scenario] : kNames)
         if (name == text) {
@@ -344,7 +345,7 @@ void DemoSession::OnLogin(const DemoRequest& request, DemoReply& reply) {
     fields[11] = "PT TAGO DEMO";
     fields[14] = "qal";
     fields[15] = account->terminalId;
-    fields[16] = "false";
+    fields[16] = account->scenario == LoginScenario::DepositPopup ? "true" : "false";
     fields[17] = "0";
     fields[18] = "AKTIF#TIDAK DIBLOKIR";
     fields[19] = "1";

@@ -30,6 +30,7 @@ enum class LoginScenario {
     Malformed,     // the login reply carries too few fields
     BadToken,      // the login reply carries a wrong daily token
     Terminate,     // a password change is refused with "TERMINATE"
+    DepositPopup,  // the login turns the empty-deposit pop-up on (login field 16)
 };
 
 struct DemoOperatorAccount {

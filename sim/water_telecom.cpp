@@ -4,6 +4,7 @@
 
 #include "sim/bill_steps.h"
 #include "sim/data_table.h"
+#include "sim/handler_chain.h"
 
 namespace tago::sim {
 namespace {
@@ -156,10 +157,10 @@ bool DemoWaterTelecom::Load(const std::string& folder, std::string* error) {
 }
 
 void DemoWaterTelecom::Register(Dispatcher& dispatcher) {
-    routes_.Take(
-        dispatcher, [this](const DemoRequest& in, DemoReply& out) { OnInquiry(in, out); },
-        [this](const DemoRequest& in, DemoReply& out) { OnPayment(in, out); },
-        [this](const DemoRequest& in, DemoReply& out) { OnSheet(in, out); });
+    before_ = TakeProductRoutes(
+        dispatcher, {[this](const DemoRequest& in, DemoReply& out) { OnInquiry(in, out); },
+                     [this](const DemoRequest& in, DemoReply& out) { OnPayment(in, out); },
+                     [this](const DemoRequest& in, DemoReply& out) { OnSheet(in, out); }});
 }
 
 const WaterCustomer* DemoWaterTelecom::FindWater(const std::string& utility,
@@ -217,7 +218,7 @@ void DemoWaterTelecom::OnInquiry(const DemoRequest& in, DemoReply& out) {
         Note(in);
         TelecomInquiry(*t, out);
     } else {
-        PassOn(routes_.inquiryBefore, in, out);
+        PassOn(before_.inquiry, in, out);
     }
 }
 
@@ -289,7 +290,7 @@ void DemoWaterTelecom::OnPayment(const DemoRequest& in, DemoReply& out) {
         Note(in);
         TelecomPayment(*t, in, out);
     } else {
-        PassOn(routes_.paymentBefore, in, out);
+        PassOn(before_.payment, in, out);
     }
 }
 
@@ -338,7 +339,7 @@ void DemoWaterTelecom::WaterPayment(const WaterCustomer& c, const DemoRequest& i
     const std::string& e121 = in.message.GetBit(121);
     if (!e121.empty() && e121 != periods + "\"")
         return Refuse(out, "30", "DAFTAR PERIODE TIDAK SESUAI TAGIHAN");
-    if (!DebitDeposit(products_, in, amount, out)) return;
+    if (!products_.Debit(in, amount, out)) return;
 
     const std::string reference = Trim(in.message.GetBit(37));
     paidMonths_[Key(c.utility, c.number)] += static_cast<int>(months);
@@ -368,7 +369,7 @@ void DemoWaterTelecom::TelecomPayment(const TelecomCustomer& c, const DemoReques
         return Refuse(out, "88", "TAGIHAN SUDAH TERBAYAR|NOMOR : " + c.number);
     const Money amount = RequestAmount(in.message.GetBit(4));
     if (amount != c.bill + c.fee) return Refuse(out, "13", "NOMINAL TIDAK SESUAI TAGIHAN");
-    if (!DebitDeposit(products_, in, amount, out)) return;
+    if (!products_.Debit(in, amount, out)) return;
     paidBills_[Key(c.product, c.number)] = true;
     out.message.SetBit(39, "00");
     out.message.SetBit(11, ZeroLeftPad(std::to_string(++stan_), 6));
@@ -402,7 +403,7 @@ void DemoWaterTelecom::OnSheet(const DemoRequest& in, DemoReply& out) {
     const std::string reference = Trim(in.message.GetBit(37));
     const auto paid = paid_.find(reference);
     if (paid == paid_.end()) {
-        PassOn(routes_.followUpBefore, in, out);
+        PassOn(before_.followUp, in, out);
         return;
     }
     Note(in);
@@ -436,7 +437,7 @@ void DemoWaterTelecom::Insurance(const DemoRequest& in, DemoReply& out) {
     for (const WaterCustomer& c : water_)
         if (c.number == number && c.behaviour == BillBehaviour::InsuranceRefused)
             return Refuse(out, "05", "PEMBELIAN ASURANSI IDPEL " + number + " DITOLAK");
-    if (!DebitDeposit(products_, in, price, out)) return;
+    if (!products_.Debit(in, price, out)) return;
     out.message.SetBit(39, "00");
     out.message.SetBit(11, ZeroLeftPad(std::to_string(++stan_), 6));
     out.message.SetBit(62, InsurancePolicy("PDAM", in, price));

@@ -12,7 +12,6 @@
 
 #include "core/clock.h"
 #include "core/text.h"
-#include "sim/bill_steps.h"
 #include "sim/dispatcher.h"
 #include "sim/products.h"
 
@@ -126,7 +125,7 @@ class DemoWaterTelecom {
     DemoProducts& products_;
     std::vector<WaterCustomer> water_;
     std::vector<TelecomCustomer> telecom_;
-    BillRoutes routes_;
+    ProductRoutes before_;  // the handlers the routes had before
     std::map<std::string, int> paidMonths_;   // utility|customer -> months paid
     std::map<std::string, bool> paidBills_;   // product|customer of telecom bills paid
     std::map<std::string, Paid> paid_;        // element 37 -> the water months it paid

@@ -15,6 +15,8 @@ int ConfigCommand(const SiteProfile& site, const Args& args);
 int LogCommand(const SiteProfile& site, const Args& args);
 int IsoCommand(const SiteProfile& site, const Args& args);
 int JournalCommand(const Args& args);
+int ReceiptCommand(const SiteProfile& site, const Args& args);
+void ReceiptHelp();
 
 int Fail(const std::string& message);   // prints "tago-tool: message", returns 1
 int Usage(const std::string& message);  // prints the usage line, returns 2

@@ -30,6 +30,7 @@ void PrintHelp() {
         "  iso describe                       the same with element names, secrets masked\n"
         "  journal [FILE]                     payments with an unknown outcome, in clear\n"
         "                                     (default payment-journal.txt)\n"
+        "  receipt [OPTIONS] < TEXT           what the printer gets for a receipt (receipt --help)\n"
         "The site profile is FILE of --site, else $TAGO_SITE, else ./site.ini.");
 }
 
@@ -48,6 +49,10 @@ int main(int argc, char* argv[]) {
         return args.empty() ? 2 : 0;
     }
     if (args[0] == "journal") return JournalCommand(Args(args.begin() + 1, args.end()));
+    if (args[0] == "receipt" && args.size() >= 2 && (args[1] == "--help" || args[1] == "-h")) {
+        ReceiptHelp();
+        return 0;
+    }
     std::string error;
     auto site = tago::SiteProfile::Load(sitePath, &error);
     if (!site) return Fail(error);
@@ -56,6 +61,7 @@ int main(int argc, char* argv[]) {
     if (group == "config") return ConfigCommand(*site, args);
     if (group == "log") return LogCommand(*site, args);
     if (group == "iso") return IsoCommand(*site, args);
+    if (group == "receipt") return ReceiptCommand(*site, args);
     PrintHelp();
     return 2;
 }

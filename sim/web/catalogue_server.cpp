@@ -168,12 +168,12 @@ QByteArray CatalogueServer::Lookup(Request& request) const {
         !inner.value("merchantID").isString() || !inner.value("accountID").isString() ||
         !inner.value("counterID").isString())
         return {};
-    QString extra;
-    for (auto it = inner.begin(); it != inner.end(); ++it)
-        if (it.key() != "merchantID" && it.key() != "accountID" && it.key() != "counterID") {
+    // The value that picks the file: "param" where the request has one, else the first other
+    // key (keys come sorted, so "begin" of a reprint list would otherwise win).
+    QString extra = inner.value("param").toString();
+    for (auto it = inner.begin(); extra.isEmpty() && it != inner.end(); ++it)
+        if (it.key() != "merchantID" && it.key() != "accountID" && it.key() != "counterID")
             extra = it.value().toString();
-            break;
-        }
     request.status = 404;
     QByteArray bytes;
     if (extra.isEmpty()) {

@@ -1,6 +1,8 @@
 #include "app/screen_wiring.h"
 
+#include "collective/collective_screens.h"
 #include "console/install.h"
+#include "console/report_screens.h"
 #include "context/app_context.h"
 #include "context/collective_wiring.h"
 #include "products/product_screens.h"
@@ -9,6 +11,8 @@ namespace tago {
 
 void RegisterScreens(AppContext& ctx) {
     RegisterProductScreens(ctx.screens);
+    RegisterReportScreens(ctx.screens);
+    RegisterCollectiveScreens(ctx.screens);
     InstallConsole(ctx);
     InstallCollectiveSync(ctx);
 }

@@ -19,6 +19,7 @@
 #include "core/site_profile.h"
 #include "core/startup.h"
 #include "core/text.h"
+#include "core/ui/field_length.h"
 #include "platform/platform.h"
 
 namespace tago {
@@ -137,13 +138,13 @@ Tf_konfigClient::Tf_konfigClient(AppContext& ctx, QWidget* parent) : QWidget(par
     auto* form = new QFormLayout;
     columns->addLayout(form);
     PP = new QLineEdit(page);
-    PP->setMaxLength(9);
+    LimitTyping(PP, 9);
     form->addRow("KODE PP", PP);
     auto* ids = new QHBoxLayout;
     for (std::size_t i = 0; i < cpu.size(); ++i) {
         cpu[i] = new QLineEdit(page);
         cpu[i]->setObjectName(QString("cpu%1").arg(i + 1));
-        cpu[i]->setMaxLength(8);
+        LimitTyping(cpu[i], 8);
         cpu[i]->setReadOnly(true);
         ids->addWidget(cpu[i]);
     }
@@ -151,7 +152,7 @@ Tf_konfigClient::Tf_konfigClient(AppContext& ctx, QWidget* parent) : QWidget(par
     ids->addWidget(buGetId);
     form->addRow("ID CLIENT", ids);
     txtCAID = new QLineEdit(page);
-    txtCAID->setMaxLength(3);
+    LimitTyping(txtCAID, 3);
     txtCAID->setReadOnly(true);
     form->addRow("KODE MITRA", txtCAID);
     cbxKoneksi = new QComboBox(page);
@@ -227,8 +228,8 @@ void Tf_konfigClient::FormShow() {
     if (ctx_.store.Exists() && !ctx_.store.LoadConfig(ctx_.config, &error))
         ctx_.log.WriteActivityLog("[KONFIG] apps.cfg tidak terbaca: " + error);
     const ClientConfig& c = ctx_.config;
-    PP->setText(ToQString(c.IdPP));
-    txtCAID->setText(ToQString(c.CaId));
+    SetWholeText(PP, ToQString(c.IdPP));
+    SetWholeText(txtCAID, ToQString(c.CaId));
     cbxKoneksi->setCurrentIndex(IndexOf(c.ConfigLink, cbxKoneksi->count()));
     if (!Trim(FromQString(txtCAID->text())).empty() && !Trim(FromQString(PP->text())).empty())
         buGetIdClick();
@@ -318,15 +319,15 @@ void Tf_konfigClient::buGetIdClick() {
         return;
     }
     const std::string caId = UpperCase(FromQString(txtCAID->text()));
-    txtCAID->setText(ToQString(caId));
+    SetWholeText(txtCAID, ToQString(caId));
     const std::string idPP = UpperCase(Trim(FromQString(PP->text())));
-    PP->setText(ToQString(idPP));
+    SetWholeText(PP, ToQString(idPP));
     ctx_.config.IdPP = idPP;
 
     const std::string key =
         DeviceKeyFor(caId, idPP, ctx_.platform.VolumeSerialHex(), ctx_.site.DeviceKeySuffix());
     for (std::size_t i = 0; i < cpu.size(); ++i)
-        cpu[i]->setText(ToQString(Copy(key, static_cast<int>(i) * 8 + 1, 8)));
+        SetWholeText(cpu[i], ToQString(Copy(key, static_cast<int>(i) * 8 + 1, 8)));
 
     if (caId == "RNO" || (caId == "QHW" && buGetId->text() == "REGISTER")) {
         const std::string response = ctx_.engine.AdminRequest("001" + key, "613");

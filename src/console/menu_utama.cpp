@@ -20,6 +20,7 @@
 
 #include "console/console_actions.h"
 #include "console/console_rules.h"
+#include "console/deposit_screens.h"
 #include "console/konfig_client.h"
 #include "console/popups.h"
 #include "context/app_context.h"
@@ -369,6 +370,14 @@ void TF_MenuUtama::ApplyPartnerLooks() {
         pnlInfo->show();
         imgBanner->setVisible(caId != "QGV");
     }
+    // The login's location answer decides whether these partners see the info panel.
+    if (!configOnly_ && (caId == "RNO" || caId == "QAL") &&
+        ctx_.session.LocationInfo.size() <= 10)
+        pnlInfo->hide();
+    if (caId == "QAL" && ctx_.config.ConfigTypePP == "7") {
+        lblIdSetor->hide();
+        lblRekeningSetor->hide();
+    }
     if (caId == "RNO" || caId == "QAL" || caId == "QDP") {
         const std::string helpdesk = ctx_.site.Value("console", "helpdesk");
         lblHelpdesk->setText(ToQString(helpdesk));
@@ -716,10 +725,7 @@ bool TF_MenuUtama::showTopUp() {
     if ((type != "6" && type != "7") || ctx_.config.CaId != "QAL" || !ctx_.session.DepositPopup)
         return false;
     if (DigitsToNumber(DigitsOnly(FromQString(txtSisaPlafon->text()))) != 0) return false;
-    QDialog* popup = nullptr;
-    if (const ScreenFactory* factory = ctx_.screens.Find(std::string(kDepositPopupScreen)))
-        popup = qobject_cast<QDialog*>((*factory)(ctx_, this));
-    if (popup == nullptr) popup = new DepositPopupStandIn(this);
+    auto* popup = new Tf_PopUpDeposit(ctx_, this);
     const QPoint area = pUtama->mapToGlobal(QPoint(0, 0));
     popup->adjustSize();
     popup->move(area.x() + (pUtama->width() - popup->width()) / 2, std::max(area.y(), 15));
@@ -874,14 +880,20 @@ void TF_MenuUtama::buKeluarClick() {
 void TF_MenuUtama::closeEvent(QCloseEvent* event) {
     if (!ctx_.console.MayClose) {
         event->ignore();
+        // The configuration-only console is left by its exit rule however it is closed.
+        if (configOnly_ && !ending_) buKeluarClick();
         return;
     }
     QDialog::closeEvent(event);
 }
 
 void TF_MenuUtama::reject() {
-    // Escape and the window system close the console only when leaving was confirmed.
-    if (ctx_.console.MayClose) QDialog::reject();
+    // Escape and the window system close the console only when leaving was confirmed; the
+    // configuration-only console then follows its exit rule.
+    if (ctx_.console.MayClose)
+        QDialog::reject();
+    else if (configOnly_ && !ending_)
+        buKeluarClick();
 }
 
 bool TF_MenuUtama::eventFilter(QObject* watched, QEvent* event) {

@@ -48,21 +48,6 @@ bool Tf_PopUpCustom::LoadPicture(const std::string& file, const QRect& screen) {
     return true;
 }
 
-DepositPopupStandIn::DepositPopupStandIn(QWidget* parent) : QDialog(parent) {
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setObjectName("Tf_PopUpDeposit");
-    auto* layout = new QVBoxLayout(this);
-    lblInfo = new QLabel(ToQString("SISA PLAFON ANDA Rp 0.\r\nSILAHKAN LAKUKAN TOP UP PLAFON "
-                                   "MELALUI MENU \"TOP UP PLAFON\"."),
-                         this);
-    lblInfo->setAlignment(Qt::AlignCenter);
-    buTutup = new QPushButton("&TUTUP", this);
-    layout->addWidget(lblInfo);
-    layout->addWidget(buTutup, 0, Qt::AlignHCenter);
-    connect(buTutup, &QPushButton::clicked, this, &QDialog::accept);
-    resize(420, 140);
-}
-
 ConsoleWebWindow::ConsoleWebWindow(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setObjectName("Tf_WebBrowser");

@@ -1,5 +1,4 @@
-// The console's small modal windows: the product notice picture, the deposit pop-up stand-in
-// and the web page window.
+// The console's small modal windows: the product notice picture and the web page window.
 #pragma once
 
 #include <string>
@@ -29,16 +28,6 @@ class Tf_PopUpCustom : public QDialog {
 
 // Where the notice window goes for a picture window of this size on this screen.
 QPoint NoticePlacement(const QSize& window, const QRect& screen);
-
-// Stands in for the deposit pop-up until the top-up screens exist.
-class DepositPopupStandIn : public QDialog {
-    Q_OBJECT
-  public:
-    explicit DepositPopupStandIn(QWidget* parent = nullptr);
-
-    QLabel* lblInfo;
-    QPushButton* buTutup;
-};
 
 // A web page in the console: only http and https pages, no page opens another window.
 class ConsoleWebWindow : public QDialog {

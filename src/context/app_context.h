@@ -64,6 +64,10 @@ struct ConsoleValues {
     int PaymentCutoff = 110000;
     bool IdleLocked = false;
     int RefreshTickCount = 0;
+
+    // The deposit information picture's address: asked for once per run.
+    bool DepositInfoAsked = false;
+    std::string DepositInfoAddress;
 };
 
 // What the run is given from outside: the site, the machine and the operator.

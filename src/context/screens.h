@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -55,6 +56,11 @@ struct ScreenHooks {
     std::function<void(QWidget* parent, const std::string& address, int left, int top, int width,
                        int height)>
         openWebPage;
+    // The shared report window over the console's work area, modal: the lines, titled with
+    // the code ("01"); from is the screen that asks. Returns when the window is closed.
+    std::function<void(QWidget* from, const std::vector<std::string>& lines,
+                       const std::string& code)>
+        showReportWindow;
 };
 
 }  // namespace tago

@@ -1,5 +1,7 @@
 #include "paykit/product_steps.h"
 
+#include <algorithm>
+
 #include "context/app_context.h"
 #include "core/clock.h"
 #include "core/operator_messages.h"
@@ -135,7 +137,9 @@ PaymentOutcome BuyAddOnInsurance(AppContext& ctx, const AddOnInsurance& purchase
 }
 
 std::string ProductEntry(std::string_view name, std::string_view code, int blanks) {
-    return std::string(name) + RepeatChar(' ', blanks) + std::string(code);
+    // Entries carry up to 600 blanks: more than the padding helpers' run.
+    return std::string(name) + std::string(static_cast<std::size_t>(std::max(blanks, 0)), ' ') +
+           std::string(code);
 }
 
 std::string ProductCodeOfEntry(std::string_view entry) {

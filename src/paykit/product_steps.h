@@ -30,7 +30,7 @@ struct InquiryAsk {
     // What the operator is told when no reply came; empty: kInquiryTroubleText.
     std::string noReplyText{};
     // How the host's text of a refusal is shown.
-    HostTextShape refusalShape;
+    HostTextShape refusalShape{};
     // The log line of the reply, before its keys; empty: "Inquiry " + logId + " Resp".
     std::string resultLog{};
 };

@@ -1,9 +1,9 @@
 #include "paykit/product_widgets.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QBoxLayout>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -85,44 +85,11 @@ QPushButton* MakeButton(const char* objectName, const QString& caption, QWidget*
     return button;
 }
 
-QLabel* ProductPicture(QWidget* screen, const QString& text, const char* colours) {
-    auto* picture = new QLabel(text, screen);
-    picture->setObjectName("imgProduk");
-    picture->setAlignment(Qt::AlignCenter);
-    picture->setMinimumSize(110, 48);
-    picture->setStyleSheet(QString::fromLatin1(colours) +
-                           " font-weight: bold; border-radius: 6px; padding: 0 8px;");
-    return picture;
-}
-
-QLabel* ScreenTitle(QWidget* screen, const QString& text) {
-    auto* title = new QLabel(text, screen);
-    title->setObjectName("lblHeader");
-    title->setStyleSheet("font-weight: bold; font-size: 14pt;");
-    return title;
-}
-
-void LayOutBillList(QWidget* screen, QLabel* picture, QLabel* title, QLayout* entry,
-                    QWidget* list, const std::vector<QWidget*>& listButtons, QWidget* cash,
-                    const std::vector<QWidget*>& closing) {
-    auto* top = new QHBoxLayout;
-    top->addWidget(picture);
-    top->addWidget(title, 1);
-    auto* buttons = new QHBoxLayout;
-    for (QWidget* button : listButtons)
-        buttons->addWidget(button);
-    buttons->addStretch(1);
-    buttons->addWidget(cash);
-    auto* actions = new QHBoxLayout;
-    actions->addStretch(1);
-    for (QWidget* button : closing)
-        actions->addWidget(button);
-    auto* layout = new QVBoxLayout(screen);
-    layout->addLayout(top);
-    layout->addLayout(entry);
-    layout->addWidget(list, 1);
-    layout->addLayout(buttons);
-    layout->addLayout(actions);
+void FitProductBox(QComboBox* box, int visibleCharacters) {
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(visibleCharacters);
+    box->view()->setTextElideMode(Qt::ElideRight);
+    box->view()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 ScreenBusy::ScreenBusy(QWidget& screen, bool& taken)

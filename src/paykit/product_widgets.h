@@ -4,11 +4,9 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include <QClipboard>
-#include <QLabel>
-#include <QLayout>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
@@ -45,16 +43,10 @@ class DigitsEdit : public QLineEdit {
 // A push button that Enter presses as well as a click.
 QPushButton* MakeButton(const char* objectName, const QString& caption, QWidget* parent);
 
-// The product's picture ("imgProduk": a tile in the product's colours, given as style sheet
-// declarations) and the screen's title ("lblHeader").
-QLabel* ProductPicture(QWidget* screen, const QString& text, const char* colours);
-QLabel* ScreenTitle(QWidget* screen, const QString& text);
-// A bill-list screen laid out top to bottom: the picture and the title, the entry rows, the list
-// (it takes the height), the list's buttons with the cash panel at their right, and the closing
-// buttons at the right.
-void LayOutBillList(QWidget* screen, QLabel* picture, QLabel* title, QLayout* entry,
-                    QWidget* list, const std::vector<QWidget*>& listButtons, QWidget* cash,
-                    const std::vector<QWidget*>& closing);
+// A product choice box whose entries end, after a long run of blanks, in their code: the box
+// and its list are as wide as about visibleCharacters of the names, so the code stays out of
+// sight and the screen keeps its width however long the runs are.
+void FitProductBox(QComboBox* box, int visibleCharacters = 36);
 
 // Holds a screen for one exchange (or one run of them): its inputs are disabled meanwhile, and
 // a second press that still reaches a handler (a shortcut, an accessibility action on a button

@@ -4,16 +4,10 @@
 
 #include "core/site_profile.h"
 #include "print/raw_sinks.h"
+#include "print/receipt_composer.h"
 
 namespace tago {
 namespace {
-
-bool IsUpperLetters(const std::string& text, size_t length) {
-    if (text.size() != length) return false;
-    for (char c : text)
-        if (c < 'A' || c > 'Z') return false;
-    return true;
-}
 
 std::string Resolve(const std::string& folder, const std::string& workingFolder) {
     if (folder.empty()) return {};
@@ -31,16 +25,10 @@ std::optional<PrinterProfile> ReadPrinterProfile(const SiteProfile& site,
     profile.rawFolder = Resolve(site.Value("printer", "raw_folder"), workingFolder);
     profile.rawQueue = site.Value("printer", "raw_queue");
     profile.inkFolder = Resolve(site.Value("printer", "ink_folder"), workingFolder);
-    profile.checkPrefix = site.Value("receipt", "check_prefix");
-    profile.checkSuffix = site.Value("receipt", "check_suffix");
-    if (!IsUpperLetters(profile.checkPrefix, 2)) {
-        *error = "[receipt] check_prefix must be two upper-case letters";
-        return std::nullopt;
-    }
-    if (!IsUpperLetters(profile.checkSuffix, 4)) {
-        *error = "[receipt] check_suffix must be four upper-case letters";
-        return std::nullopt;
-    }
+    ReceiptStamp checks;
+    if (!ReadReceiptCheckTexts(site, checks, error)) return std::nullopt;
+    profile.checkPrefix = checks.checkPrefix;
+    profile.checkSuffix = checks.checkSuffix;
     return profile;
 }
 

@@ -1,6 +1,9 @@
 #include "print/receipt_composer.h"
 
+#include <algorithm>
+
 #include "core/digest.h"
+#include "core/site_profile.h"
 #include "core/text.h"
 
 namespace tago {
@@ -120,6 +123,13 @@ void FillTo(std::vector<std::string>& lines, size_t count) {
         lines.emplace_back();
 }
 
+bool IsUpperLetters(const std::string& text, size_t length) {
+    if (text.size() != length) return false;
+    for (char c : text)
+        if (c < 'A' || c > 'Z') return false;
+    return true;
+}
+
 bool IsBlank(const std::string& line) {
     return Trim(line).empty();
 }
@@ -177,6 +187,22 @@ std::string ReceiptCheckCode(const ReceiptInput& input, const ReceiptStamp& stam
                        stamp.userId + stamp.checkSuffix);
 }
 
+bool ReadReceiptCheckTexts(const SiteProfile& site, ReceiptStamp& stamp, std::string* error) {
+    const std::string prefix = site.Value("receipt", "check_prefix");
+    const std::string suffix = site.Value("receipt", "check_suffix");
+    if (!IsUpperLetters(prefix, 2)) {
+        *error = "[receipt] check_prefix must be two upper-case letters";
+        return false;
+    }
+    if (!IsUpperLetters(suffix, 4)) {
+        *error = "[receipt] check_suffix must be four upper-case letters";
+        return false;
+    }
+    stamp.checkPrefix = prefix;
+    stamp.checkSuffix = suffix;
+    return true;
+}
+
 ComposedReceipt ComposeReceipt(const ReceiptInput& input, const ReceiptSettings& settings,
                                const ReceiptStamp& stamp) {
     ComposedReceipt out;
@@ -225,8 +251,16 @@ ComposedReceipt ComposeReceipt(const ReceiptInput& input, const ReceiptSettings&
             // Further markers, if any, are not part of the stub's text.
             const std::string stubText = ReplaceAll(
                 std::string_view(input.text).substr(at + kPartMarker.size()), kPartMarker, "");
+            // A stub with fewer "|" than the main part is given the missing ones, so text after
+            // its last "|" still prints beside the main line of the same index.
+            const auto bars = [](const std::string& t) {
+                return std::count(t.begin(), t.end(), '|');
+            };
+            const std::string paddedStub =
+                stubText +
+                std::string(std::max<std::ptrdiff_t>(0, bars(mainText) - bars(stubText)), '|');
             std::vector<std::string> main = ReceiptPieces(mainText);
-            std::vector<std::string> stub = ReceiptPieces(stubText);
+            std::vector<std::string> stub = ReceiptPieces(paddedStub);
             // The shorter part is lengthened with empty lines, so no line of either is lost.
             main.resize(std::max(main.size(), stub.size()));
             stub.resize(main.size());

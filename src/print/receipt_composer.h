@@ -12,6 +12,8 @@
 
 namespace tago {
 
+class SiteProfile;
+
 // The receipt as a payment screen hands it over.
 struct ReceiptInput {
     std::string text;       // host markup: lines ended by "|", parts joined by "[*-*]"
@@ -70,5 +72,9 @@ std::string ReceiptHeader(const ReceiptInput& input, const ReceiptStamp& stamp);
 // reference1/reference2/user and the 32-digit check code; both empty for product "000000".
 std::string ReceiptReferenceText(const ReceiptInput& input, const ReceiptStamp& stamp);
 std::string ReceiptCheckCode(const ReceiptInput& input, const ReceiptStamp& stamp);
+
+// The site's check texts ([receipt] check_prefix and check_suffix, 2 and 4 upper-case letters)
+// into the stamp; false with the reason in *error when either is missing or malformed.
+bool ReadReceiptCheckTexts(const SiteProfile& site, ReceiptStamp& stamp, std::string* error);
 
 }  // namespace tago

@@ -216,6 +216,12 @@ std::string OpenBillScreen::CustomerData(const std::string& number) const {
     return SpaceRightPad(number, 20) + "00";
 }
 
+std::optional<BillAmounts> OpenBillScreen::ReadAmounts(const ProductReply& reply) {
+    TColAJN record;
+    record.ParseColumns(reply.Element(48));
+    return ReadBillAmounts(ctx_.ui, reply, record);
+}
+
 bool OpenBillScreen::AcceptNumber(const std::string&) {
     return true;
 }
@@ -280,7 +286,7 @@ void OpenBillScreen::btnInqPostpaidClick() {
         }
         return;
     }
-    if (number.empty() && Trim(Details()).size() > 10) {
+    if (NumberMovesToCash(number.size()) && Trim(Details()).size() > 10) {
         txtBayar->setFocus();
         return;
     }
@@ -305,9 +311,7 @@ void OpenBillScreen::InquireOpenBill(const std::string& number) {
         Reset();
         return;
     }
-    TColAJN record;
-    record.ParseColumns(reply.Element(48));
-    const std::optional<BillAmounts> amounts = ReadBillAmounts(ctx_.ui, reply, record);
+    const std::optional<BillAmounts> amounts = ReadAmounts(reply);
     if (!amounts) {
         Reset();
         return;

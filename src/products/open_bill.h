@@ -56,6 +56,12 @@ class OpenBillScreen : public ProductScreen {
     virtual std::string InquiryProductCode() const = 0;
     // Element 48's customer data: the number blank-padded to 20, then "00".
     virtual std::string CustomerData(const std::string& number) const;
+    // The amounts of a good inquiry: by default from the column record in element 48 (open or
+    // fixed); nothing (the operator told) refuses the bill.
+    virtual std::optional<BillAmounts> ReadAmounts(const ProductReply& reply);
+    // A number of this length, too short to ask for, moves the focus to the cash when a priced
+    // bill is on screen: by default only an empty one.
+    virtual bool NumberMovesToCash(std::size_t length) const { return length == 0; }
     // False (and the operator told) for a number the inquiry could not carry whole.
     virtual bool AcceptNumber(const std::string& number);
     // After a good inquiry has been shown (packages, payment kinds, insurance box).

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 #include "context/app_context.h"
 #include "core/operator_messages.h"
@@ -12,6 +13,7 @@
 #include "paykit/payment_run.h"
 #include "paykit/product_reply.h"
 #include "paykit/product_steps.h"
+#include "products/pln_widgets.h"
 #include "txn/column_record.h"
 
 namespace tago {
@@ -20,6 +22,12 @@ namespace {
 // Login fields 26 (insurance offered with the bill) and 31 (ticked by default).
 constexpr std::size_t kFlagInsuranceOffered = 0;
 constexpr std::size_t kFlagInsuranceTicked = 5;
+
+std::string PaymentTrouble(const std::string& number) {
+    return "Ada kegagalan proses pelunasan, untuk Idpel: " + number +
+           "\r\r\nSilahkan coba ulangi sekali lagi !\r\nAtau konfirmasikan no.IDPEL yang gagal "
+           "ke petugas  !!";
+}
 
 std::vector<GridColumn> BillColumns() {
     return {{"NO", GridColumn::Text},
@@ -41,17 +49,11 @@ Tf_pln_postpaidfm::Tf_pln_postpaidfm(AppContext& ctx, QWidget* parent)
     : ProductScreen(ctx, kProductCode, parent) {
     setObjectName("Tf_pln_postpaidfm");
 
-    QLabel* header = ScreenTitle(this, "PEMBAYARAN REKENING LISTRIK");
-    imgProduk_ = ProductPicture(this, "LISTRIK PLN", "background: #0b6fb5; color: #ffd200;");
-
-    auto* lblIdpel = new QLabel("ID PELANGGAN", this);
-    txtIdpel_ = new DigitsEdit(this);
-    txtIdpel_->setObjectName("txtIdpel");
-    txtIdpel_->setMaxLength(12);
-    txtIdpel_->SetPasteBlocked(ctx_.config.CaId == "QRN");
-    lblIdpel->setBuddy(txtIdpel_);
-    txtIdpel_->setAccessibleName("ID PELANGGAN");
-    btnInqPostpaid_ = MakeButton("btnInqPostpaid", "&PROSES", this);
+    const PlnTitleRow top = MakePlnTitleRow("PEMBAYARAN REKENING LISTRIK", this);
+    imgProduk_ = top.picture;
+    const IdpelRow entry = MakeIdpelRow(ctx_, this);
+    txtIdpel_ = entry.number;
+    btnInqPostpaid_ = entry.proses;
 
     sgPerorangan_ = new BillGrid("sgPerorangan", BillColumns(), this);
     sgPerorangan_->setMinimumHeight(220);
@@ -62,13 +64,21 @@ Tf_pln_postpaidfm::Tf_pln_postpaidfm(AppContext& ctx, QWidget* parent)
     btnBayar_ = MakeButton("btnBayar", "BAYAR", this);
     BitBtn2_ = MakeButton("BitBtn2", "&TUTUP", this);
 
-    auto* entry = new QHBoxLayout;
-    entry->addWidget(lblIdpel);
-    entry->addWidget(txtIdpel_);
-    entry->addWidget(btnInqPostpaid_);
-    entry->addStretch(1);
-    LayOutBillList(this, imgProduk_, header, entry, sgPerorangan_, {btnHapus_, buClear_}, cash_,
-                   {btnBayar_, BitBtn2_});
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnHapus_);
+    buttons->addWidget(buClear_);
+    buttons->addStretch(1);
+    buttons->addWidget(cash_);
+    auto* actions = new QHBoxLayout;
+    actions->addStretch(1);
+    actions->addWidget(btnBayar_);
+    actions->addWidget(BitBtn2_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top.row);
+    layout->addLayout(entry.row);
+    layout->addWidget(sgPerorangan_, 1);
+    layout->addLayout(buttons);
+    layout->addLayout(actions);
 
     connect(txtIdpel_, &DigitsEdit::enterPressed, this, &Tf_pln_postpaidfm::btnInqPostpaidClick);
     connect(btnInqPostpaid_, &QPushButton::clicked, this, &Tf_pln_postpaidfm::btnInqPostpaidClick);
@@ -276,7 +286,7 @@ PaymentOutcome Tf_pln_postpaidfm::PayRow(const BillRow& row) {
     Log("payment Resp" + id + ResponseKeys(reply));
     if (paid.outcome == PaymentOutcome::Refused || paid.outcome == PaymentOutcome::NotSent)
         ShowHostText(ctx_.ui, reply.replied ? ReceiptWithStub(reply) : std::string(),
-                     PaymentTroubleText(row.number), {true, LineBreaks::Keep});
+                     PaymentTrouble(row.number), {true, LineBreaks::Keep});
     if (!paid.Paid()) return paid.outcome;
     PrintReplyReceipt(ctx_, reply, ReceiptWithStub(reply), kProductCode);
     FetchFurtherSheets(ctx_, FurtherSheets{row.response, reply.Element(48), SheetCount(reply),

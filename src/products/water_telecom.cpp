@@ -4,9 +4,11 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 #include "context/app_context.h"
 #include "core/operator_messages.h"
@@ -91,14 +93,19 @@ WaterTelecomScreen::WaterTelecomScreen(AppContext& ctx, const WaterTelecomMember
     pilot_ = member_.water &&
              IsPilotPoint(ctx_.site.Value("products", "pdam_pilot_points"), ctx_.config.IdPP);
 
-    QLabel* header = ScreenTitle(this, member_.header);
-    imgProduk_ = ProductPicture(this, member_.picture, "background: #0b6fb5; color: #ffffff;");
+    auto* header = new QLabel(member_.header, this);
+    header->setObjectName("lblHeader");
+    header->setStyleSheet("font-weight: bold; font-size: 14pt;");
+    imgProduk_ = new QLabel(member_.picture, this);
+    imgProduk_->setObjectName("imgProduk");
+    imgProduk_->setAlignment(Qt::AlignCenter);
+    imgProduk_->setMinimumSize(110, 48);
+    imgProduk_->setStyleSheet("background: #0b6fb5; color: #ffffff; font-weight: bold; "
+                              "border-radius: 6px; padding: 0 8px;");
 
     cbxProduk_ = new QComboBox(this);
     cbxProduk_->setObjectName("cbxProduk");
-    // Entries end far to the right in their code: the box shows the names.
-    cbxProduk_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cbxProduk_->setMinimumContentsLength(34);
+    FitProductBox(cbxProduk_);
     cbxProduk_->setMaxVisibleItems(member_.water ? 7 : 10);
     if (member_.water) {
         txtIdpel_ = new QLineEdit(this);
@@ -127,8 +134,24 @@ WaterTelecomScreen::WaterTelecomScreen(AppContext& ctx, const WaterTelecomMember
     entry->addWidget(txtIdpel_, 1, 1);
     entry->addWidget(btnProses_, 1, 2);
     entry->setColumnStretch(3, 1);
-    LayOutBillList(this, imgProduk_, header, entry, sgPerorangan_, {btnHapus_, buClear_}, cash_,
-                   {btnBayar_, BitBtn2_});
+    auto* top = new QHBoxLayout;
+    top->addWidget(imgProduk_);
+    top->addWidget(header, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnHapus_);
+    buttons->addWidget(buClear_);
+    buttons->addStretch(1);
+    buttons->addWidget(cash_);
+    auto* actions = new QHBoxLayout;
+    actions->addStretch(1);
+    actions->addWidget(btnBayar_);
+    actions->addWidget(BitBtn2_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(entry);
+    layout->addWidget(sgPerorangan_, 1);
+    layout->addLayout(buttons);
+    layout->addLayout(actions);
 
     if (member_.water)
         connect(txtIdpel_, &QLineEdit::returnPressed, this, [this] { btnProses_->setFocus(); });

@@ -13,6 +13,7 @@
 #include "context/app_context.h"
 #include "core/operator_messages.h"
 #include "core/text.h"
+#include "core/ui/field_length.h"
 #include "platform/platform.h"
 #include "session/login_rules.h"
 
@@ -43,10 +44,10 @@ TF_LockUSER::TF_LockUSER(AppContext& context, QWidget* parent) : QDialog(parent)
     auto* form = new QFormLayout;
     txtUserID = new QLineEdit(this);
     txtUserID->setReadOnly(true);
-    txtUserID->setMaxLength(15);
+    LimitTyping(txtUserID, 15);
     txtPasswordID = new QLineEdit(this);
     txtPasswordID->setEchoMode(QLineEdit::Password);
-    txtPasswordID->setMaxLength(15);
+    LimitTyping(txtPasswordID, 15);
     auto* userLabel = new QLabel("&KODE PETUGAS", this);
     userLabel->setBuddy(txtUserID);
     auto* passwordLabel = new QLabel("&PASSWORD", this);
@@ -62,7 +63,8 @@ TF_LockUSER::TF_LockUSER(AppContext& context, QWidget* parent) : QDialog(parent)
     buttons->addWidget(buKeluar);
     layout->addLayout(buttons);
 
-    txtUserID->setText(ToQString(LowerCase(ctx_.session.UserId)));
+    // The whole operator code, however long: the check below compares all of it.
+    SetWholeText(txtUserID, ToQString(LowerCase(ctx_.session.UserId)));
     connect(buOK, &QPushButton::clicked, this, [this] { buOKClick(); });
     connect(buKeluar, &QPushButton::clicked, this, [this] { buKeluarClick(); });
     // Enter in the password presses OK, the dialog's default button.

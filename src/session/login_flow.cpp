@@ -293,6 +293,10 @@ bool LoginConversation::ResetPassword(std::string_view phone, std::string_view e
 
 RegistrationOutcome LoginConversation::Register(const RegistrationInput& input,
                                                 const std::function<TermsAnswer()>& showTerms) {
+    if (registeredUnusable_) {
+        Tell(100, kRegistrationHelpdeskText);
+        return RegistrationOutcome::Helpdesk;
+    }
     if (Trim(input.name).size() < 3) {
         Tell(100, "NAMA MINIMAL 3 KARAKTER");
         return RegistrationOutcome::FocusName;
@@ -322,14 +326,23 @@ RegistrationOutcome LoginConversation::Register(const RegistrationInput& input,
         return RegistrationOutcome::Stopped;
     }
     const AdminReply reply = ctx_.engine.ReadAdminReply(response, ReplyCheck::None);
-    const std::string newId = UpperCase(Trim(reply.Message.GetBit(42)));
-    if (reply.ResponseCode != "00" || !IsUsablePaymentPointId(newId)) {
-        if (reply.ResponseCode == "00")
-            Log("[REGISTRASI] ID PP dari host tidak valid: tidak disimpan");
-        Tell(100, reply.ResponseCode != "00" && !reply.Text.empty()
+    if (reply.ResponseCode != "00") {
+        Tell(100, !reply.Text.empty()
                       ? std::string_view(reply.Text)
                       : std::string_view("PROSES REGISTRASI GAGAL,SILAHKAN COBA KEMBALI."));
         return RegistrationOutcome::Stopped;
+    }
+    const std::string newId = UpperCase(Trim(reply.Message.GetBit(42)));
+    if (!IsUsablePaymentPointId(newId)) {
+        // The point exists at the host now: a second registration would make another one.
+        registeredUnusable_ = true;
+        std::string shown;
+        for (const char c : reply.Message.GetBit(42).substr(0, 40))
+            shown += c >= 0x20 && c < 0x7F ? c : '?';
+        Log("[REGISTRASI] ID PP dari host tidak dapat disimpan: \"" + shown + "\"");
+        if (!reply.Text.empty()) Tell(100, reply.Text);
+        Tell(100, kRegistrationHelpdeskText);
+        return RegistrationOutcome::Helpdesk;
     }
 
     // The new ID is kept before the device registration, so it survives a failure of that.

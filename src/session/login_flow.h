@@ -35,6 +35,9 @@ enum class RegistrationOutcome {
     FocusPhone,
     Stopped,  // terms not agreed, no answer or a refusal: nothing stored
     Restarting,
+    // The host registered the payment point but its ID cannot be stored here: the operator is
+    // sent to the helpdesk and no second registration leaves this run.
+    Helpdesk,
 };
 
 struct RegistrationInput {
@@ -80,7 +83,14 @@ class LoginConversation {
 
     AppContext& ctx_;
     QWidget* parent_;
+    bool registeredUnusable_ = false;
 };
+
+// What the operator hears when the host registered the payment point with an ID this counter
+// cannot store.
+inline constexpr std::string_view kRegistrationHelpdeskText =
+    "REGISTRASI SUDAH DITERIMA HOST, TETAPI ID PAYMENT POINT TIDAK DAPAT DISIMPAN.\r"
+    "JANGAN MENDAFTAR ULANG. SILAHKAN HUBUNGI HELPDESK.";
 
 // A payment point ID the host sent: letters, digits, "-", "_" and "." only, 1 to 20 of them.
 bool IsUsablePaymentPointId(std::string_view id);

@@ -91,6 +91,12 @@ LoginFieldsResult ApplyLoginFields(const TExplodeArray& fields, SessionState& se
                                    ClientConfig& config);
 inline constexpr int kLoginFieldCount = 33;
 
+// The low-balance notice the console shows to a payment point of the partners' second kind,
+// which tops its deposit up itself rather than handing in the day's takings.
+inline constexpr std::string_view kPartnerLowBalanceNotice =
+    "PEMBERITAHUAN :\rPlafon Anda sudah mencapai Limit Minimum.\rSegera lakukan Top Up Plafon "
+    "Untuk Dapat Bertransaksi Kembali\r\rTerima Kasih";
+
 // The information pieces of element 63 (more than 10 characters): key, link, caption.
 void ApplyInfoElement(std::string_view e63, SessionState& session);
 

@@ -17,6 +17,7 @@
 #include "core/operator_messages.h"
 #include "core/site_profile.h"
 #include "core/text.h"
+#include "core/ui/field_length.h"
 #include "platform/platform.h"
 #include "session/login_rules.h"
 #include "session/security_login.h"
@@ -47,7 +48,7 @@ void ForceLowerCase(QLineEdit* edit) {
 
 QLineEdit* Field(QWidget* parent, int maxLength, int top) {
     auto* edit = new QLineEdit(parent);
-    edit->setMaxLength(maxLength);
+    LimitTyping(edit, maxLength);
     edit->setGeometry(kFieldLeft, top, kFieldWidth, kRowHeight);
     return edit;
 }
@@ -253,7 +254,9 @@ void TF_LoginUSER::ApplyPartnerLooks() {
     } else if (caId == "QEK" || caId == "QBM" || caId == "QFT" || caId == "QGV") {
         ctx_.config.ConfigReferral = caId + "0002";
     }
-    txtIDMitra->setText(ToQString(ctx_.config.ConfigReferral));
+    SetWholeText(txtIDMitra, ToQString(ctx_.config.ConfigReferral));
+    // The console shows it instead of the standard notice to the second kind of payment point.
+    ctx_.console.PartnerLowBalanceNotice = std::string(kPartnerLowBalanceNotice);
 }
 
 void TF_LoginUSER::HideCredentials() {
@@ -317,24 +320,17 @@ void TF_LoginUSER::buKeluarClick() {
     EndApplication();
 }
 
-// The configuration-only console: settings only, nobody logged in; leaving it restarts.
+// The configuration-only console: only its settings bar, nobody logged in. Its exit asks about
+// unsaved settings and starts the program again.
 void TF_LoginUSER::buSetingClick() {
-    if (!ctx_.hooks.createSettings) {
+    if (!ctx_.hooks.openConsole) {
         ShowOperatorMessage(ctx_.ui, "F01:I-TR", 100, "MENU BELUM TERSEDIA");
         return;
     }
     ctx_.session.LoggedIn = false;
     ctx_.session.ConfigOnly = true;
     hide();
-    {
-        QDialog console(this);
-        console.setObjectName("KonsolSetting");
-        console.setWindowTitle("TAGO CLIENT - SETTING");
-        auto* layout = new QVBoxLayout(&console);
-        if (QWidget* settings = ctx_.hooks.createSettings(&console)) layout->addWidget(settings);
-        console.exec();
-    }
-    ctx_.platform.RestartProgram();
+    ctx_.hooks.openConsole(this);
 }
 
 void TF_LoginUSER::Label1Click() {
@@ -409,6 +405,7 @@ void TF_LoginUSER::btndaftarClick() {
         [this] { return showBrowser(termsPage_, 800, 500); });
     if (outcome == RegistrationOutcome::FocusName) txtNama->setFocus();
     if (outcome == RegistrationOutcome::FocusPhone) txtNoHp->setFocus();
+    if (outcome == RegistrationOutcome::Helpdesk) btndaftar->setEnabled(false);
 }
 
 TermsAnswer TF_LoginUSER::showBrowser(const std::string& address, int width, int height) {

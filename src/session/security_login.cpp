@@ -15,6 +15,7 @@
 #include "core/clock.h"
 #include "core/operator_messages.h"
 #include "core/text.h"
+#include "core/ui/field_length.h"
 #include "platform/platform.h"
 #include "session/login_rules.h"
 
@@ -24,7 +25,7 @@ namespace {
 QLineEdit* PasswordEdit(QWidget* parent) {
     auto* edit = new QLineEdit(parent);
     edit->setEchoMode(QLineEdit::Password);
-    edit->setMaxLength(15);
+    LimitTyping(edit, 15);
     return edit;
 }
 
@@ -124,7 +125,7 @@ Tf_ManajemenUser::Tf_ManajemenUser(AppContext& context, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     auto* top = new QFormLayout;
     txtUsername = ReadOnlyEdit(this);
-    txtUsername->setMaxLength(37);
+    LimitTyping(txtUsername, 37);
     txtOldPassword = PasswordEdit(this);
     top->addRow("Kode Petugas", txtUsername);
     top->addRow("Password Lama", txtOldPassword);
@@ -184,7 +185,7 @@ Tf_ManajemenUser::Tf_ManajemenUser(AppContext& context, QWidget* parent)
 }
 
 void Tf_ManajemenUser::Fill(std::string_view user, const SecurityPolicy& policy) {
-    txtUsername->setText(ToQString(user));
+    SetWholeText(txtUsername, ToQString(user));
     txtLastUpdate->setText(ToQString(policy.lastChange));
     txtExpired->setText(ToQString(policy.expiry));
     SetScheduleIndex(ToIntOrZero(policy.schedule));

@@ -14,8 +14,10 @@ namespace tago {
 
 class RequestSigner;
 
-// Whether a "00" must also carry this payment point (element 42) and today's token (element 45).
-enum class ReplyCheck { None, ThisPointAndToken };
+// Whether a reply must also carry this payment point (element 42) and today's token (element
+// 45): ThisPointAndToken checks a "00" only, EveryReply checks whatever the code; a reply that
+// fails reads as "99" with the check's text.
+enum class ReplyCheck { None, ThisPointAndToken, EveryReply };
 
 inline constexpr std::string_view kResponseCheckFailedText = "  GAGAL MEMPROSES RESPONSE  ";
 

@@ -156,10 +156,16 @@ ParsedProductList ParseProductList(ProductList list, std::string_view reply) {
             break;
         }
         default:
-            parsed.lines = AllButLast(Explode("#", text));
+            parsed.lines = *CatalogueEntries(text);
             break;
     }
     return parsed;
+}
+
+std::optional<TextLines> CatalogueEntries(std::string_view reply) {
+    const std::string text = WithoutLineBreaks(reply);
+    if (!EndsWith(text, kMarker)) return std::nullopt;
+    return AllButLast(Explode("#", text));
 }
 
 TextLines ParseRegionalList(RegionLevel level, std::string_view listText) {
@@ -220,6 +226,16 @@ TextLines CatalogueService::List(ProductList list) {
     if (list == ProductList::Donasi) donationDetails_ = std::move(parsed.details);
     kept = std::move(parsed.lines);
     return *kept;
+}
+
+std::string CatalogueService::Fetch(const std::string& path,
+                                    const std::vector<std::pair<std::string, std::string>>& extra) {
+    return web_.PostJson(path, StandardBody(extra));
+}
+
+const std::string* CatalogueService::Kept(const std::string& key) const {
+    const auto it = keptReplies_.find(key);
+    return it == keptReplies_.end() ? nullptr : &it->second;
 }
 
 TextLines CatalogueService::ListStations(const std::string& productCode) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,6 +62,9 @@ struct ParsedProductList {
     TextLines details;  // donations only: the whole reply without its marker, as one line
 };
 ParsedProductList ParseProductList(ProductList list, std::string_view reply);
+// The entries of a product-list reply: line breaks dropped, split at "#", the final "CHK"
+// marker left off; nothing when the marker is missing.
+std::optional<TextLines> CatalogueEntries(std::string_view reply);
 
 enum class RegionLevel { Regencies, Districts, Villages };
 
@@ -102,6 +106,15 @@ class CatalogueService {
     TextLines ListDistricts(std::string_view regencyCode);
     TextLines ListVillages(std::string_view districtCode);
 
+    // A list whose screen judges the reply itself: the reply of path with the standard body and
+    // the extra keys, as it came (empty after a failure). Nothing is shown.
+    std::string Fetch(const std::string& path,
+                      const std::vector<std::pair<std::string, std::string>>& extra = {});
+    // Such replies kept for the rest of the run under a key of the screen's choosing; nothing
+    // when none is kept under it.
+    const std::string* Kept(const std::string& key) const;
+    void Keep(const std::string& key, std::string reply) { keptReplies_[key] = std::move(reply); }
+
     // Collectors of the collective payments, kept for the run. configModeReport "0": from the
     // catalogue; otherwise the host names a report file that holds them.
     TextLines ListCollectors(std::string_view configModeReport);
@@ -117,6 +130,7 @@ class CatalogueService {
     std::array<std::optional<TextLines>, kProductListCount> kept_;
     std::optional<TextLines> donationDetails_;
     std::optional<TextLines> collectors_;
+    std::map<std::string, std::string> keptReplies_;
 };
 
 }  // namespace tago

@@ -14,19 +14,15 @@ namespace {
 
 // Screens not built yet. Remove a name when its screen registers.
 const std::set<std::string> kNotBuiltYet = {
-    "TF_plnprepaidfm",
-    "Tf_pln_postpaidfmDetail",
     "Tf_Kolektif",
     "Tf_PaymentKolektifPLN",
     "Tf_MultiFinance",
-    "Tf_praindosat",
     "Tf_LapMultibillerFTP",
     "Tf_KolektifPDAM",
     "Tf_PaymentKolektifMB",
     "Tf_kaiBaru",
     "TF_Outstanding",
     "Tf_RegistrasiMobile",
-    "Tf_VoucherGame",
     "Tf_pesawat",
     "Tf_Asuransi",
     "Tf_BPJSKesehatan",
@@ -43,12 +39,9 @@ const std::set<std::string> kNotBuiltYet = {
     "Tf_PBB",
     "Tf_Samsat",
     "Tf_qrcode",
-    "Tf_tiketdeposit",
     "Tf_virtualAccount",
     "Tf_BPJSKesehatanDenda",
     "Tf_PGN",
-    "TF_cekpelunasan",
-    "Tf_Pesan",
 };
 
 TEST(RegisteredScreensTest, EveryActionOpensARegisteredScreenOrOneNotBuiltYet) {

@@ -107,20 +107,25 @@ TEST_F(CollectiveHost, NextCollectorIdFollowsTheHostsLastSequence) {
     const struct {
         int last;
         bool forged;
+        bool refused;
         const char* id;
         const char* code;
         const char* message;
     } cases[] = {
-        {7, false, "QAL000001008", "00", ""},
-        {998, false, "QAL000001999", "00", ""},
-        {999, false, "", "00",
+        {7, false, false, "QAL000001008", "00", ""},
+        {998, false, false, "QAL000001999", "00", ""},
+        {999, false, false, "", "00",
          "U03:I-TR NOMOR URUT KOLEKTOR SUDAH HABIS (999).\r\nID KOLEKTOR BARU TIDAK DAPAT DIBUAT."},
-        {7, true, "", "99", "U03:I-TR   GAGAL MEMPROSES RESPONSE  "},
+        {7, true, false, "", "99", "U03:I-TR   GAGAL MEMPROSES RESPONSE  "},
+        {7, false, true, "", "05", "U03:I-TR ID KOLEKTOR TIDAK DAPAT DIBUAT (DEMO)"},
+        // A refusal that is not this payment point's of today is not shown as the host's word.
+        {7, true, true, "", "99", "U03:I-TR   GAGAL MEMPROSES RESPONSE  "},
     };
     for (const auto& c : cases) {
         demo.ui.Clear();
         host().SetLastSequence(kPoint, c.last);
         host().ForgeIdReplies(c.forged);
+        host().RefuseIdRequests(c.refused);
         std::string code;
         EXPECT_EQ(sync().NextCollectorId("100301", &code), c.id) << c.last;
         EXPECT_EQ(code, c.code) << c.last;

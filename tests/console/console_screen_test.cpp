@@ -10,11 +10,16 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
 #include "console/console_rules.h"
+#include "console/console_screens.h"
+#include "console/deposit_screens.h"
+#include "console/messages_screens.h"
 #include "console/konfig_client.h"
 #include "console/menu_rights.h"
 #include "console/menu_utama.h"
@@ -36,16 +41,7 @@ class ConsoleTest : public ::testing::Test {
         ASSERT_TRUE(demo.started) << demo.startError;
         AppContext& c = demo.ctx();
         // The service list comes from the demo host's configuration port.
-        c.channelSettings.HostPort = std::to_string(demo.host->ConfigPort());
-        c.channelSettings.ServerOrder = "01234";
-        c.channelState.HostLabel = "0 LIST_IP[127.0.0.1]";
-        c.config.ConfigLink = "1";
-        c.config.ConfigTypePP = "1";
-        c.startup.DeviceKey = DeviceKeyFor("QAL", "QAL0001", demo.platform.volumeSerial,
-                                           test::DemoSite().DeviceKeySuffix());
-        // What the login leaves for the console.
-        c.session.BlockStatus = "0";
-        c.session.BlockInfo = "1|5";
+        demo.PrepareConsole();
         c.session.AutoLogoffMinutes = 10;
         for (const char* name : {"Tf_pln_postpaidfm", "Tf_pdam"})
             c.screens.Add(name, [this, name](AppContext&, QWidget* parent) -> QWidget* {
@@ -227,7 +223,7 @@ TEST_F(ConsoleTest, ShortcutsAndRefusedActions) {
     AppContext& c = demo.ctx();
     Click(console->imgMenu[3]);  // PDAM
     EXPECT_EQ(made["Tf_pdam"], 1);
-    Click(console->imgMenu[0]);  // electricity prepaid, not built yet
+    Click(console->imgMenu[0]);  // electricity prepaid, not registered in this test
     EXPECT_EQ(c.console.SelectedItemTag, "1");
     EXPECT_EQ(demo.ui.Last().text, "MENU BELUM TERSEDIA");
 
@@ -675,6 +671,43 @@ TEST_F(ConsoleTest, ConfigurationOnlyConsoleOffersOnlyTheSettings) {
     EXPECT_FALSE(console->isVisible());
 }
 
+// What the login left decides the partner's looks: the info panel of RNO and QAL needs an
+// element 63 of more than 10 characters in the location answer, QAL's payment points of type
+// "7" never see the header's deposit labels.
+TEST_F(ConsoleTest, PartnerLooksFollowTheLogin) {
+    AppContext& c = demo.ctx();
+    const struct {
+        const char* caId;
+        const char* location;
+        bool info;
+    } cases[] = {{"QAL", "", false},
+                 {"QAL", "1234567890", false},
+                 {"QAL", "iklan.jpg|http://x|INFO", true},
+                 {"RNO", "", false},
+                 {"QEK", "", true}};
+    for (const auto& k : cases) {
+        c.config.CaId = k.caId;
+        c.session.LocationInfo = k.location;
+        const TF_MenuUtama console(c);
+        EXPECT_EQ(console.pnlInfo->isHidden(), !k.info) << k.caId << " " << k.location;
+    }
+    c.config.CaId = "QAL";
+    c.config.ConfigTypePP = "7";
+    const TF_MenuUtama console(c);
+    EXPECT_TRUE(console.lblIdSetor->isHidden());
+    EXPECT_TRUE(console.lblRekeningSetor->isHidden());
+}
+
+// The second kind of payment point reads the notice the login chose for its partner.
+TEST_F(ConsoleTest, SecondKindOfPaymentPointGetsThePartnersNotice) {
+    AppContext& c = demo.ctx();
+    c.config.ConfigTypePP = "6";
+    c.session.PPKind2 = true;
+    c.console.PartnerLowBalanceNotice = "PEMBERITAHUAN MITRA";
+    auto console = Open();
+    EXPECT_EQ(c.session.LowBalanceText, "PEMBERITAHUAN MITRA");
+}
+
 TEST_F(ConsoleTest, DepositPopupStopsTheActionWhenThePlafonIsEmpty) {
     AppContext& c = demo.ctx();
     c.config.ConfigTypePP = "6";
@@ -689,6 +722,39 @@ TEST_F(ConsoleTest, DepositPopupStopsTheActionWhenThePlafonIsEmpty) {
     Choose(*console, "mnSetting", 0);
     EXPECT_NE(console->SettingsScreen(), nullptr);
     EXPECT_EQ(dialogs.size(), 1u);
+}
+
+TEST_F(ConsoleTest, MessageIconsAndDepositItemsOpenTheirScreens) {
+    AppContext& c = demo.ctx();
+    c.session.MessagePartners = "QAL";
+    RegisterConsoleScreens(c.screens);
+    auto console = Open();
+    // The demo host has two unread messages.
+    ASSERT_FALSE(console->imgAdaPesan->isHidden());
+
+    Click(console->imgAdaPesan);
+    auto* list = qobject_cast<Tf_Pesan*>(console->VisibleScreen());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->parentWidget(), console->pUtama);
+    EXPECT_TRUE(console->pBawah->isHidden());
+    EXPECT_FALSE(console->imgPesan->isHidden());
+    EXPECT_TRUE(console->imgAdaPesan->isHidden());
+    list->Timer1Timer();
+    EXPECT_EQ(list->gridPesan->rowCount(), 3);
+    Click(list->BitBtn2);
+    EXPECT_FALSE(console->pBawah->isHidden());
+
+    // "TOP UP PLAFON" - "BANK TRANSFER", and "UTILITY" - "TIKET DEPOSIT".
+    Choose(*console, "mnDeposit", 0);
+    auto* deposit = qobject_cast<Tf_tiketdeposit*>(console->VisibleScreen());
+    ASSERT_NE(deposit, nullptr);
+    EXPECT_TRUE(console->pBawah->isHidden());
+    EXPECT_EQ(deposit->panels->currentWidget(), deposit->pnlthp1);
+    Click(deposit->btnTutup);
+    EXPECT_FALSE(console->pBawah->isHidden());
+    Choose(*console, "mnUtility", 8);
+    EXPECT_NE(qobject_cast<Tf_tiketdeposit*>(console->VisibleScreen()), nullptr);
+    EXPECT_TRUE(demo.ui.Messages().empty()) << Messages();
 }
 
 }  // namespace

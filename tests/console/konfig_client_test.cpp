@@ -118,6 +118,28 @@ TEST_F(KonfigClientTest, TypedPaymentPointIsSavedTrimmedInUpperCase) {
     EXPECT_EQ(stored.ConfigLink, "1");
 }
 
+// Typing stops at nine characters, but a longer stored ID is neither cut on the screen nor by
+// "&GET" or "&SIMPAN".
+TEST_F(KonfigClientTest, LongStoredPaymentPointStaysWhole) {
+    t.ctx().config.IdPP = "QAL000001234";
+    ASSERT_TRUE(t.ctx().store.SaveConfig(t.ctx().config));
+    auto screen = Show();
+    EXPECT_EQ(screen->PP->text(), "QAL000001234");
+    Click(screen->buGetId);
+    EXPECT_EQ(t.ctx().config.IdPP, "QAL000001234");
+    EXPECT_EQ(FromQString(screen->cpu[0]->text() + screen->cpu[1]->text() + screen->cpu[2]->text() +
+                          screen->cpu[3]->text()),
+              DeviceKeyFor("QAL", "QAL000001234", t.platform.volumeSerial,
+                           test::DemoSite().DeviceKeySuffix()));
+    Click(screen->rdKertas[0]);
+    Click(screen->buSimpan);
+    EXPECT_EQ(Stored().IdPP, "QAL000001234");
+
+    screen->PP->clear();
+    QTest::keyClicks(screen->PP, "QAL0000012");
+    EXPECT_EQ(screen->PP->text(), "QAL000001");
+}
+
 TEST_F(KonfigClientTest, InkPrinterHasOneModel) {
     auto screen = Show();
     Click(screen->rgPrinter->Item(2));

@@ -33,5 +33,17 @@ TEST(TmmRupiahEdit, NumerikAndRupiahSwitch) {
     EXPECT_TRUE(edit.alignment() & Qt::AlignRight);
 }
 
+// Eighteen characters is what the operator may type; an amount the program sets is shown
+// whole, so the amount read back is the amount set.
+TEST(TmmRupiahEdit, AnAmountSetIsNeverCutByTheTypingLimit) {
+    TmmRupiahEdit edit;
+    edit.SetNumerik(100000000000000);
+    EXPECT_EQ(edit.text(), "100.000.000.000.000");
+    EXPECT_EQ(edit.Numerik(), 100000000000000);
+    edit.clear();
+    QTest::keyClicks(&edit, "123456789012345");
+    EXPECT_EQ(edit.text(), "12.345.678.901.234");
+}
+
 }  // namespace
 }  // namespace tago

@@ -2,12 +2,14 @@
 // most once, the open-amount bounds, the inquiry guard and the host's details lines.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QPushButton>
 
 #include "core/operator_messages.h"
 #include "paykit/open_amount.h"
 #include "paykit/payment_outcome.h"
 #include "paykit/payment_run.h"
+#include "paykit/product_steps.h"
 #include "paykit/product_widgets.h"
 #include "support/demo_context.h"
 #include "txn/column_record.h"
@@ -170,6 +172,18 @@ TEST(PaymentRunTest, EachOpenRowOnceAndNoRunInsideARun) {
     EXPECT_TRUE(stopped.stopped);
     EXPECT_EQ(paid, (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(states[3], RowState::Open);
+}
+
+// Entries of 600 blanks before their code leave the box as wide as a box of short names.
+TEST(ProductBoxTest, LongRunsOfBlanksDoNotWidenTheBox) {
+    QComboBox shortNames;
+    FitProductBox(&shortNames);
+    shortNames.addItem("86 DIAMOND");
+    QComboBox longRuns;
+    FitProductBox(&longRuns);
+    longRuns.addItem(QString::fromStdString(ProductEntry("86 DIAMOND", "800011", 600)));
+    EXPECT_EQ(longRuns.sizeHint().width(), shortNames.sizeHint().width());
+    EXPECT_LT(longRuns.sizeHint().width(), 600);
 }
 
 }  // namespace

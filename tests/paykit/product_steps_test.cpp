@@ -113,6 +113,9 @@ TEST(ProductStepsTest, ChoiceEntriesEndInTheProductCode) {
     EXPECT_EQ(entry.size(), 14u + 150u + 6u);
     EXPECT_EQ(ProductCodeOfEntry(entry), "520021");
     EXPECT_EQ(ProductCodeOfEntry("12345"), "12345");
+    // The long runs of the voucher and credit-application boxes are kept whole.
+    EXPECT_EQ(ProductEntry("86 DIAMOND", "800011", 600),
+              "86 DIAMOND" + std::string(600, ' ') + "800011");
 }
 
 TEST(ProductStepsTest, InsuranceRecordByHand) {

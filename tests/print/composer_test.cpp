@@ -40,6 +40,8 @@ TEST(ReceiptComposer, MatchesTheHandWorkedGoldenFiles) {
         {"p3-one-std.bin", &test::kReceiptText, true, "3", "OTHER_PRINTER", "999999", R::RawLines},
         {"p3-two-std.bin", &test::kTwoPartText, true, "3", "OTHER_PRINTER", "999999", R::RawLines},
         {"p3-two-lx.bin", &test::kTwoPartText, true, "3", "LX-300", "999999", R::RawLines},
+        {"p3-two-stub-open-std.bin", &test::kOpenStubText, true, "3", "OTHER_PRINTER", "999999",
+         R::RawLines},
         {"p4-std.bin", &test::kReceiptText, true, "4", "OTHER_PRINTER", "999999", R::RawLines},
         {"p5-std.bin", &test::kReceiptText, true, "5", "OTHER_PRINTER", "999999", R::SpoolFile},
         {"p5-lx.bin", &test::kReceiptText, true, "5", "LX-800", "999999", R::SpoolFile},

@@ -24,6 +24,10 @@ inline const std::string kTwoPartText =
     "[*-*]"
     "CNARSIP|LFIDPEL: 5123456789|RGRP 25.000.|LBLUNAS|CBOK|plain stub|||LFS9|LFS10|";
 
+// A two-part receipt whose stub has fewer "|" than the main part and no final "|".
+inline const std::string kOpenStubText =
+    "CNSTRUK BAYAR|LFNAMA : ANI|LBLUNAS|[*-*]CNARSIP|LFNAMA : ANI";
+
 inline ReceiptStamp FixedStamp() {
     return {QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)), "1.2.3.4", "KASIR01", "TG", "STRK"};
 }

@@ -131,22 +131,14 @@ class PlnPostpaidScreen : public ::testing::Test {
             labels.push_back(Label(body));
         return labels;
     }
-    std::vector<std::string> MessageTexts() const { return demo.ui.Texts(); }
+    std::vector<std::string> MessageTexts() const { return demo.MessageTexts(); }
+    std::vector<std::string> ActivityLines() { return demo.ActivityLines(); }
     // References of the payments, sheets and insurance purchases, in the order they came.
     std::vector<std::string> PaidReferences() const {
         std::vector<std::string> references;
         for (const sim::PlnSeen& s : demo.pln.Seen())
             if (s.processingCode != "380000") references.push_back(s.reference);
         return references;
-    }
-    // The activity log in clear, line by line.
-    std::vector<std::string> ActivityLines() {
-        AppContext& c = demo.ctx();
-        std::vector<std::string> lines;
-        for (const std::string& line : Explode("\r\n", test::ReadFile(c.log.ActivityLogPath())))
-            if (line.size() > 24)
-                lines.push_back(UnscrambleText(line.substr(24), c.site.LogKey()).value_or("?"));
-        return lines;
     }
     int PaymentsSent() const {
         int payments = 0;

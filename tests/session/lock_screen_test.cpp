@@ -60,6 +60,23 @@ TEST_F(LockTest, OnlyThePasswordOfThisLoginOpensTheLock) {
     EXPECT_TRUE(demo.platform.exits.empty());
 }
 
+TEST_F(LockTest, ALongOperatorCodeIsShownWholeAndUnlocks) {
+    ctx.session.UserId = "kasir.cabang.utama20";  // 20 characters
+    std::string shown;
+    bool stillLocked = true;
+    WhenShown<TF_LockUSER>([&](TF_LockUSER* lock) {
+        shown = lock->txtUserID->text().toStdString();
+        Type(lock->txtPasswordID, "rahasia1");
+        Enter(lock->txtPasswordID);
+        stillLocked = lock->isVisible();
+        if (stillLocked) lock->done(QDialog::Rejected);  // so a failure does not hang the test
+    });
+    ctx.hooks.openLock(nullptr);
+    EXPECT_EQ(shown, "kasir.cabang.utama20");
+    EXPECT_FALSE(stillLocked);
+    EXPECT_TRUE(demo.ui.Messages().empty());
+}
+
 TEST_F(LockTest, KembaliLeavesTheLockShownAndLocked) {
     bool lockShownAfter = false;
     bool answer = true;

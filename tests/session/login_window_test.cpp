@@ -146,6 +146,28 @@ TEST_F(SessionTest, TheServiceListAfterLoginIsSignedWithTheSession) {
     EXPECT_TRUE(demo.host->LastServiceListSigned());
 }
 
+// The host registered the point, but with an ID this counter cannot store: its text, then the
+// way to the helpdesk; nothing stored, no device request, and no second registration.
+TEST_F(SessionTest, ARegistrationWithAnUnusableIdSendsTheOperatorToTheHelpdesk) {
+    ctx.config.IdPP = "";
+    demo.session.SetNextRegistrationId("QAL100/777");
+    auto window = OpenLogin();
+    const RegistrationInput input{"ani", "081234567890", "", ""};
+    const auto agree = [] { return TermsAnswer::Agreed; };
+    EXPECT_EQ(window->Conversation().Register(input, agree), RegistrationOutcome::Helpdesk);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{
+                           "REGISTRASI BERHASIL.\r\nID PAYMENT POINT ANDA : QAL100/777",
+                           std::string(kRegistrationHelpdeskText)}));
+    EXPECT_NE(AllLogLines(ctx).find("QAL100/777"), std::string::npos);
+
+    EXPECT_EQ(window->Conversation().Register(input, agree), RegistrationOutcome::Helpdesk);
+    EXPECT_EQ(demo.ui.Last().text, kRegistrationHelpdeskText);
+    EXPECT_EQ(Codes(), CodeList{"618"});
+    EXPECT_EQ(demo.session.Registrations().size(), 1u);
+    EXPECT_EQ(ctx.config.IdPP, "");
+    EXPECT_EQ(demo.platform.restarts, 0);
+}
+
 TEST_F(SessionTest, WithoutTheConsoleAStandInOpens) {
     ctx.hooks.openConsole = nullptr;
     QString shown;
@@ -379,26 +401,23 @@ TEST_F(SessionTest, SettingAndUpdate) {
     QTest::mouseClick(window->Label1, Qt::LeftButton);
     EXPECT_EQ(updaterOpens, 1);
 
-    ctx.hooks.createSettings = nullptr;
+    ctx.hooks.openConsole = nullptr;
     QTest::mouseClick(window->buSeting, Qt::LeftButton);
     EXPECT_EQ(demo.ui.Last().text, "MENU BELUM TERSEDIA");
     EXPECT_TRUE(window->isVisible());
 
+    // The console in its configuration-only form over the hidden login; its exit restarts.
     bool configOnly = false;
-    ctx.hooks.createSettings = [&](QWidget* parent) {
+    ctx.hooks.openConsole = [&](QWidget* parent) {
+        ++consoleOpens;
         configOnly = ctx.session.ConfigOnly && !ctx.session.LoggedIn;
-        auto* settings = new QPushButton("SIMPAN", parent);
-        QObject::connect(settings, &QPushButton::clicked, parent,
-                         [parent] { static_cast<QDialog*>(parent)->accept(); });
-        settings->setObjectName("settingsStandIn");
-        return settings;
+        loginVisibleAtConsole = parent != nullptr && parent->isVisible();
     };
-    WhenShown<QDialog>([](QDialog* d) { d->findChild<QPushButton*>("settingsStandIn")->click(); },
-                       [](QDialog* d) { return d->objectName() == "KonsolSetting"; });
     QTest::mouseClick(window->buSeting, Qt::LeftButton);
+    EXPECT_EQ(consoleOpens, 1);
     EXPECT_TRUE(configOnly);
-    // Leaving the configuration-only console starts the program again.
-    EXPECT_EQ(demo.platform.restarts, 1);
+    EXPECT_FALSE(loginVisibleAtConsole);
+    EXPECT_TRUE(Requests().empty());
 }
 
 }  // namespace
@@ -431,6 +450,9 @@ TEST(LoginLooks, PartnersLabelsLinksAndReferral) {
         {"QDP", "QDP0001", "", "User ID/\n\rNo Handphone", false, false, true, "", "E-mail*",
          "ID Mitra"},
         {"QRN", "QRN0001", "X1", "&Kode Petugas", false, false, true, "x1", "E-mail*", "ID Mitra"},
+        // A stored code longer than the field's ten typed characters is shown whole.
+        {"QAL", "QAL0001", "QAL0000012345", "User ID/\n\rNo Handphone", true, false, true,
+         "qal0000012345", "E-mail*", "ID Mitra"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.caId) + " " + c.idPP);
@@ -445,6 +467,8 @@ TEST(LoginLooks, PartnersLabelsLinksAndReferral) {
         EXPECT_EQ(window.Label1->isVisibleTo(&window), c.update);
         EXPECT_EQ(window.txtIDMitra->text().toStdString(), c.shownReferral);
         EXPECT_FALSE(window.lblDebug->isVisibleTo(&window));
+        // The notice the console shows the partner's second kind of payment point.
+        EXPECT_EQ(t.ctx().console.PartnerLowBalanceNotice, kPartnerLowBalanceNotice);
         if (c.register_) {
             window.btndaftarClick();
             EXPECT_EQ(window.Label11->text().toStdString(), c.emailLabel);

@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 
 #include "sim/pln.h"
-#include "sim/dispatch_request.h"
 #include "support/fixed_clock.h"
+#include "tests/sim/ask.h"
 #include "support/fixtures.h"
 
 namespace tago::sim {
@@ -24,9 +24,7 @@ class PlnAnswers : public ::testing::Test {
         pln.Register(dispatcher);
     }
 
-    DemoReply Ask(const std::vector<std::pair<int, std::string>>& e, int entry = 1) {
-        return AskHandlers(dispatcher, e, entry);
-    }
+    DemoReply Ask(const Elements& e, int entry = 1) { return sim::Ask(dispatcher, e, entry); }
     DemoReply Inquire(const std::string& number, char receipts) {
         return Ask({{3, "380000"}, {48, "1003010" + number + "        " + receipts + "0"}});
     }

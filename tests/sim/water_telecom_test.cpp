@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/water_telecom.h"
-#include "sim/dispatch_request.h"
+#include "sim/ask.h"
 #include "support/fixed_clock.h"
 #include "support/fixtures.h"
 
@@ -25,7 +25,7 @@ class WaterTelecomAnswers : public ::testing::Test {
     }
 
     DemoReply Ask(const std::vector<std::pair<int, std::string>>& e, int entry) {
-        return AskHandlers(dispatcher, e, entry);
+        return ::tago::sim::Ask(dispatcher, e, entry);
     }
     DemoReply Inquire(const std::string& code, const std::string& number, int entry,
                       const std::string& e120 = "") {

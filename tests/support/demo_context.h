@@ -6,16 +6,24 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QTemporaryDir>
 
 #include "context/app_context.h"
+#include "core/startup.h"
 #include "sim/collective.h"
 #include "sim/console.h"
 #include "sim/demo_host.h"
+#include "sim/deposit.h"
+#include "sim/messages.h"
 #include "sim/pln.h"
+#include "sim/pln_prepaid.h"
+#include "sim/prepaid.h"
 #include "sim/products.h"
 #include "sim/report_files.h"
+#include "sim/reports.h"
+#include "sim/reprint.h"
 #include "sim/session.h"
 #include "sim/water_telecom.h"
 #include "support/fake_platform.h"
@@ -59,6 +67,23 @@ class TestContext {
 
     AppContext& ctx() { return *context; }
 
+    // What the operator was shown, one "code:number text" a message.
+    std::vector<std::string> MessageTexts() const {
+        std::vector<std::string> texts;
+        for (const OperatorMessage& m : ui.Messages())
+            texts.push_back(m.code + ":" + std::to_string(m.number) + " " + m.text);
+        return texts;
+    }
+    // The activity log in clear, line by line.
+    std::vector<std::string> ActivityLines() {
+        AppContext& c = *context;
+        std::vector<std::string> lines;
+        for (const std::string& line : Explode("\r\n", ReadFile(c.log.ActivityLogPath())))
+            if (line.size() > 24)
+                lines.push_back(UnscrambleText(line.substr(24), c.site.LogKey()).value_or("?"));
+        return lines;
+    }
+
     QTemporaryDir dir;
     FixedClock clock;
     ScriptedOperator ui;
@@ -72,8 +97,14 @@ class DemoHostContext : public TestContext {
     explicit DemoHostContext(int seconds = 5)
         : products(clock),
           pln(clock, products),
+          prepaid(clock, products),
+          credit(products),
           waterTelecom(clock, products),
-          session(ctx().hostProfile, clock) {
+          session(ctx().hostProfile, clock),
+          messages(clock),
+          deposit(clock),
+          reports(clock),
+          reprint(clock) {
         std::string error;
         sim::DemoHostOptions options;
         options.seconds = seconds;
@@ -81,22 +112,50 @@ class DemoHostContext : public TestContext {
         started = host->LoadOperators(SourcePath("sim/data/operators.txt"), &error) &&
                   products.Load(SourcePath("sim/data"), &error) &&
                   collective.Load(SourcePath("sim/data"), &error) &&
-                  session.Load(SourcePath("sim/data"), &error) && host->Start(&error);
+                  session.Load(SourcePath("sim/data"), &error) &&
+                  reports.Load(SourcePath("sim/data"), &error) &&
+                  reprint.Load(SourcePath("sim/data"), &error) && host->Start(&error);
         startError = error;
         products.Register(host->Handlers());
         if (!pln.Load(SourcePath("sim/data"), &error)) started = false, startError = error;
         pln.Register(host->Handlers());
+        if (!prepaid.Load(SourcePath("sim/data"), &error)) started = false, startError = error;
+        prepaid.Register(host->Handlers());
+        if (!credit.Load(SourcePath("sim/data"), &error)) started = false, startError = error;
+        credit.Register(host->Handlers());
         if (!waterTelecom.Load(SourcePath("sim/data"), &error))
             started = false, startError = error;
         waterTelecom.Register(host->Handlers());
         sim::RegisterReportFiles(host->Handlers());
         collective.Register(host->Handlers());
         sim::RegisterConsole(host->Handlers(), clock);
+        if (!messages.Load(SourcePath("sim/data"), &error) ||
+            !deposit.Load(SourcePath("sim/data"), &error))
+            started = false, startError = error;
+        messages.Register(host->Handlers());
+        deposit.Register(host->Handlers());
         session.Register(*host);
+        reports.Register(host->Handlers());
+        reprint.Register(host->Handlers());
         ctx().channelState.AlternativeEndpoint = host->EndpointOf(0);
         for (int k = 1; k <= kServiceEntries; ++k)
             ctx().channelState.ServiceEndpoint[static_cast<std::size_t>(k)] = host->EndpointOf(k);
         LogIn();
+    }
+
+    // What the login leaves for the main console, with the service list on the demo host's
+    // configuration port.
+    void PrepareConsole() {
+        AppContext& c = ctx();
+        c.channelSettings.HostPort = std::to_string(host->ConfigPort());
+        c.channelSettings.ServerOrder = "01234";
+        c.channelState.HostLabel = "0 LIST_IP[127.0.0.1]";
+        c.config.ConfigLink = "1";
+        c.config.ConfigTypePP = "1";
+        c.startup.DeviceKey =
+            DeviceKeyFor("QAL", "QAL0001", platform.volumeSerial, DemoSite().DeviceKeySuffix());
+        c.session.BlockStatus = "0";
+        c.session.BlockInfo = "1|5";
     }
 
     // Bodies (MTI first) the demo host received, in order.
@@ -104,9 +163,15 @@ class DemoHostContext : public TestContext {
 
     sim::DemoProducts products;
     sim::DemoPln pln;  // electricity customers, on top of products
+    sim::DemoPlnPrepaid prepaid;  // electricity tokens and non-bill charges, on top of pln
+    sim::DemoPrepaid credit;  // phone credit, data packages and game vouchers
     sim::DemoWaterTelecom waterTelecom;  // water and telecom customers, on top of those
     sim::DemoCollective collective;
     sim::DemoSession session;  // login, password policy, registration
+    sim::DemoMessages messages;  // the helpdesk conversations ("624")
+    sim::DemoDeposit deposit;    // deposit tickets ("637") and the information picture ("621")
+    sim::DemoReports reports;  // the payment report's files ("509")
+    sim::DemoReprint reprint;  // kept transaction messages for reprints ("502", "644")
     std::unique_ptr<sim::DemoHost> host;
     bool started = false;
     std::string startError;

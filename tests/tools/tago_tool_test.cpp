@@ -5,6 +5,8 @@
 
 #include "core/activity_log.h"
 #include "core/config_store.h"
+#include "core/text.h"
+#include "print/receipt_fixtures.h"
 #include "support/fixed_clock.h"
 #include "support/fixtures.h"
 
@@ -24,11 +26,14 @@ class TagoToolTest : public ::testing::Test {
         return dir.path().toStdString() + "/" + name;
     }
 
-    ToolRun Tool(const QStringList& args) const {
+    ToolRun Tool(const QStringList& args, const std::string& input = {},
+                 const std::string& site = test::SourcePath("sim/data/site.ini")) const {
         QProcess p;
         p.setWorkingDirectory(dir.path());
-        QStringList all{"--site", QString::fromStdString(test::SourcePath("sim/data/site.ini"))};
+        QStringList all{"--site", QString::fromStdString(site)};
         p.start(TAGO_TOOL_PATH, all + args);
+        p.write(input.data(), static_cast<qint64>(input.size()));
+        p.closeWriteChannel();
         p.waitForFinished(30000);
         return {p.exitCode(), p.readAllStandardOutput().toStdString(),
                 p.readAllStandardError().toStdString()};
@@ -108,6 +113,45 @@ TEST_F(TagoToolTest, LogReadPrintsTheClientsActivityLogInClear) {
     other.WriteActivityLog("secret line");
     r = Tool({"log", "read", QString::fromStdString(other.ActivityLogPath())});
     EXPECT_EQ(r.exitCode, 1);
+}
+
+TEST_F(TagoToolTest, ReceiptHelpListsEveryOption) {
+    const ToolRun r = Tool({"receipt", "--help"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    for (const char* option : {"--paper", "--model", "--dot-matrix", "--ink", "--copy", "--stan",
+                               "--rrn", "--product", "--user", "--time", "--version"})
+        EXPECT_NE(r.out.find(option), std::string::npos) << option;
+}
+
+// The bytes a dot-matrix printer gets for a two-part receipt on paper "3", as worked out by hand
+// in the printer tests' golden file (its site texts are TG and STRK).
+TEST_F(TagoToolTest, ReceiptWritesWhatThePrinterGets) {
+    std::string site = test::ReadFile(test::SourcePath("sim/data/site.ini"));
+    site = ReplaceAll(site, "check_prefix = QA", "check_prefix = TG");
+    site = ReplaceAll(site, "check_suffix = DEMO", "check_suffix = STRK");
+    test::WriteFile(Path("site.ini"), site);
+    const QStringList stamp{"--stan",  "000123", "--rrn",          "RRN456789012", "--user",
+                            "KASIR01", "--time", "20240305140709", "--version",    "1.2.3.4"};
+    const QStringList paper3{"receipt",       "--paper",      "3",         "--model",
+                             "OTHER_PRINTER", "--dot-matrix", "--product", "999999"};
+    const ToolRun r = Tool(paper3 + stamp, test::kOpenStubText, Path("site.ini"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, test::Golden("p3-two-stub-open-std.bin"));
+
+    // An ink printer gets the lines; the header names the copy.
+    const QStringList ink3{"receipt", "--ink", "--copy", "COPY"};
+    const ToolRun ink = Tool(ink3 + stamp, "CNTerima Kasih|", Path("site.ini"));
+    ASSERT_EQ(ink.exitCode, 0) << ink.err;
+    EXPECT_EQ(ink.out.substr(0, 2), ".\n");
+    EXPECT_NE(ink.out.find("*** COPY/20240305140709/1.2.3.4 ***"), std::string::npos);
+
+    for (const QStringList& bad :
+         {QStringList{"receipt", "--time", "yesterday"}, QStringList{"receipt", "--paper"},
+          QStringList{"receipt", "--colour", "red"}}) {
+        const ToolRun refused = Tool(bad, "CNX|", Path("site.ini"));
+        EXPECT_NE(refused.exitCode, 0) << bad.join(' ').toStdString();
+        EXPECT_TRUE(refused.out.empty());
+    }
 }
 
 }  // namespace

@@ -41,6 +41,9 @@ TEST(AdminReply, ResponseCheckOnlyTurnsAFailedSuccessInto99) {
          ReplyCheck::ThisPointAndToken, "99", true},
         {"no marks, not checked", "00", "", "", ReplyCheck::None, "00", false},
         {"refusal keeps its code", "05", "", "", ReplyCheck::ThisPointAndToken, "05", false},
+        {"every reply: unmarked refusal", "05", "", "", ReplyCheck::EveryReply, "99", true},
+        {"every reply: marked refusal", "05", "QAL0001", token, ReplyCheck::EveryReply, "05",
+         false},
     };
     for (const Case& c : cases) {
         TIsoAJN m;

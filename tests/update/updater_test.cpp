@@ -103,6 +103,33 @@ TEST_F(UpdaterTest, NewerBuildIsInstalledBesideItsBackupAndStarted) {
               std::string::npos);
 }
 
+// A "temp" that cannot be made (a file holds its name): the working folder takes its place.
+TEST_F(UpdaterTest, WithoutATempFolderTheWorkingFolderIsUsed) {
+    test::WriteFile(work + "temp", "not a folder");
+    SoftwareUpdater updater(Services());
+    EXPECT_EQ(updater.UpdateNow(), UpdateOutcome::Installed);
+    EXPECT_EQ(test::ReadFile(bin + "tago-client"),
+              test::ReadFile(test::SourcePath("sim/data/ftp/tago_qal/tago-client-9.0.0.0")));
+    EXPECT_EQ(platform.started, std::vector<std::string>{bin + "tago-client"});
+    EXPECT_EQ(test::ReadFile(work + "temp"), "not a folder");
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(work + "cvs.ini")));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(work + "tago-client")));
+}
+
+// The working folder is the program's own: the download never takes the running program's name.
+TEST_F(UpdaterTest, TheFallbackFolderBesideTheProgramKeepsItUntilInstalled) {
+    test::WriteFile(work + "temp", "not a folder");
+    test::WriteFile(work + "tago-client", kOldBuild);
+    platform.programFileName = work + "tago-client";
+    SoftwareUpdater updater(Services());
+    EXPECT_EQ(updater.DownloadedFile(), work + "tago-client.download");
+    EXPECT_EQ(updater.UpdateNow(), UpdateOutcome::Installed);
+    EXPECT_EQ(test::ReadFile(work + "tago-client"),
+              test::ReadFile(test::SourcePath("sim/data/ftp/tago_qal/tago-client-9.0.0.0")));
+    EXPECT_EQ(test::ReadFile(work + "240105_0905_v.2.0.0.1_tago-client"), kOldBuild);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(work + "tago-client.download")));
+}
+
 TEST_F(UpdaterTest, MissingFileKeyAsksAbortRetryIgnore) {
     test::WriteFile(Published("cvs.ini"), "[application]\r\nversion=9.0.0.0\r\n");
     ui.QueueAbortRetryIgnore(kResultRetry);  // then Abort

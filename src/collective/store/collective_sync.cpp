@@ -74,8 +74,9 @@ std::string CollectiveSync::NextCollectorId(std::string_view pcode, std::string*
     const std::string raw =
         engine_.AdminRequest(CollectorIdRequest(pcode, config_.IdPP), kCollectiveCode);
     if (raw.empty()) return {};
-    // A "00" that is not this payment point's of today reads as "99" with the check's text.
-    const AdminReply reply = engine_.ReadAdminReply(raw, ReplyCheck::ThisPointAndToken);
+    // A reply that is not this payment point's of today, refusals included, reads as "99" with
+    // the check's text.
+    const AdminReply reply = engine_.ReadAdminReply(raw, ReplyCheck::EveryReply);
     if (responseCode != nullptr) *responseCode = reply.ResponseCode;
     if (reply.ResponseCode != "00") {
         ShowOperatorMessage(ui_, kInfoCode, kOwnText,

@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "core/ui/field_length.h"
+
 namespace tago {
 
 TmmRupiahEdit::TmmRupiahEdit(QWidget* parent) : QLineEdit(parent) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setMaxLength(18);
+    LimitTyping(this, 18);
     setText("0");
     connect(this, &QLineEdit::textChanged, this, &TmmRupiahEdit::Reformat);
 }
@@ -26,7 +28,7 @@ void TmmRupiahEdit::SetRupiah(bool on) {
 }
 
 void TmmRupiahEdit::ShowAmount() {
-    setText(ToQString(rupiah_ ? FormatRupiah(amount_) : std::to_string(amount_)));
+    SetWholeText(this, ToQString(rupiah_ ? FormatRupiah(amount_) : std::to_string(amount_)));
 }
 
 void TmmRupiahEdit::Reformat(const QString& text) {
@@ -36,7 +38,7 @@ void TmmRupiahEdit::Reformat(const QString& text) {
     if (digits.size() > 15) digits.resize(15);
     amount_ = static_cast<Money>(std::llround(DigitsToNumber(digits)));
     const QString shown = ToQString(rupiah_ ? FormatRupiah(amount_) : digits);
-    if (shown != text) setText(shown);  // one more pass, which changes nothing
+    if (shown != text) SetWholeText(this, shown);  // one more pass, which changes nothing
     setCursorPosition(static_cast<int>(this->text().size()));
 }
 

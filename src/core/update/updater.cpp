@@ -41,6 +41,13 @@ std::string ReadWhole(const std::string& path, bool* ok) {
     return bytes.toStdString();
 }
 
+// A folder is writable when a file can be made in it; permissions alone do not tell (root
+// writes anywhere, read-only mounts refuse everyone).
+bool CanWriteIn(const std::string& folder) {
+    QTemporaryFile probe(Q(folder) + "/.tago-write-check-XXXXXX");
+    return probe.open();
+}
+
 bool IsPlainName(const std::string& name) {
     if (name.empty() || name.find("..") != std::string::npos) return false;
     for (char c : name)
@@ -88,12 +95,28 @@ void SoftwareUpdater::Tell(const char* code, const std::string& text) {
     ShowOperatorMessage(s_.ui, code, 100, text);
 }
 
-std::string SoftwareUpdater::TempFolder() const {
-    return ProgramFolderOf(s_.workingFolder) + "temp/";
+std::string SoftwareUpdater::LocalFolder() {
+    if (!localFolder_.empty()) return localFolder_;
+    const std::string current = ProgramFolderOf(s_.workingFolder);
+    const std::string temp = current + "temp/";
+    QDir().mkpath(Q(temp));
+    if (CanWriteIn(temp)) {
+        localFolder_ = temp;
+    } else if (CanWriteIn(current)) {
+        Progress("temp: " + temp + " tidak dapat dibuat, memakai " + current);
+        localFolder_ = current;
+    }
+    return localFolder_;
 }
 
-std::string SoftwareUpdater::DownloadedFile() const {
-    return TempFolder() + QFileInfo(Q(s_.platform.ProgramFileName())).fileName().toStdString();
+std::string SoftwareUpdater::DownloadedFile() {
+    const QFileInfo program(Q(s_.platform.ProgramFileName()));
+    const std::string folder = LocalFolder();
+    std::string name = program.fileName().toStdString();
+    if (QFileInfo(Q(folder)).canonicalFilePath() ==
+        QFileInfo(program.absolutePath()).canonicalFilePath())
+        name += ".download";
+    return folder + name;
 }
 
 std::string SoftwareUpdater::BackupName() const {
@@ -101,17 +124,11 @@ std::string SoftwareUpdater::BackupName() const {
            QFileInfo(Q(s_.platform.ProgramFileName())).fileName().toStdString();
 }
 
-bool SoftwareUpdater::Writable(const std::string& folder, bool create) {
-    // A folder is writable when a file can be made in it; permissions alone do not tell
-    // (root writes anywhere, read-only mounts refuse everyone).
-    if (create) QDir().mkpath(Q(folder));
-    QTemporaryFile probe(Q(folder) + "/.tago-write-check-XXXXXX");
-    if (probe.open()) return true;
+void SoftwareUpdater::TellNotWritable(const std::string& folder) {
     Tell(kWarningCode, "Folder " + folder +
                            " tidak dapat ditulis.\r\nUpdate Aplikasi dibatalkan, aplikasi tetap "
                            "versi " +
                            s_.runningVersion + " !");
-    return false;
 }
 
 bool SoftwareUpdater::ConnectUpdateServer() {
@@ -160,8 +177,12 @@ bool SoftwareUpdater::DownloadWithProgress(const std::string& name, const std::s
 
 SoftwareUpdater::Check SoftwareUpdater::CheckForUpdate() {
     if (!ConnectUpdateServer()) return Check::Failed;
-    QDir().mkpath(Q(TempFolder()));
-    const std::string local = TempFolder() + kCvsIni;
+    const std::string folder = LocalFolder();
+    if (folder.empty()) {
+        TellNotWritable(ProgramFolderOf(s_.workingFolder));
+        return Check::Failed;
+    }
+    const std::string local = folder + kCvsIni;
     if (QFileInfo::exists(Q(local)) && !QFile::remove(Q(local)))
         s_.log.WriteProgramLog("try DELETE : " + local);
 
@@ -193,7 +214,7 @@ SoftwareUpdater::Fetch SoftwareUpdater::DownloadUpdate() {
     Progress("get release version ..");
     if (!ConnectUpdateServer()) return Fetch::Failed;
     bool read = false;
-    const ReleaseInfo release = ParseCvsIni(ReadWhole(TempFolder() + kCvsIni, &read));
+    const ReleaseInfo release = ParseCvsIni(ReadWhole(LocalFolder() + kCvsIni, &read));
     if (!read || release.file == "nothing") return Fetch::Failed;
     if (!IsPlainName(release.file)) {
         Progress("cvs.ini: refused file name \"" + release.file + "\"");
@@ -270,7 +291,8 @@ UpdateOutcome SoftwareUpdater::UpdateNow() {
     view_->SetButtonsEnabled(false);
     UpdateOutcome outcome = UpdateOutcome::Failed;
     for (;;) {
-        if (!Writable(TempFolder(), true)) {
+        if (LocalFolder().empty()) {
+            TellNotWritable(ProgramFolderOf(s_.workingFolder));
             outcome = UpdateOutcome::Refused;
             break;
         }
@@ -281,7 +303,9 @@ UpdateOutcome SoftwareUpdater::UpdateNow() {
             break;
         }
         const std::string program = s_.platform.ProgramFileName();
-        if (!Writable(QFileInfo(Q(program)).absolutePath().toStdString() + "/", false)) {
+        const std::string programFolder = QFileInfo(Q(program)).absolutePath().toStdString() + "/";
+        if (!CanWriteIn(programFolder)) {
+            TellNotWritable(programFolder);
             outcome = UpdateOutcome::Refused;
             break;
         }

@@ -74,7 +74,7 @@ struct UpdaterServices {
     const ActivityLog& log;
     Platform& platform;  // ProgramFileName, StartProgram
     const Clock& clock;
-    std::string workingFolder;   // "cvs.ini" and the download go to its "temp/"
+    std::string workingFolder;   // "cvs.ini" and the download go to its "temp/" (or to it)
     std::string runningVersion;  // ProgramVersion()
 };
 
@@ -104,14 +104,19 @@ class SoftwareUpdater {
     // place; false (and the running executable untouched) on any failure.
     bool Install(const std::string& downloaded);
 
-    std::string TempFolder() const;
-    std::string DownloadedFile() const;  // temp folder + the executable's file name
-    std::string BackupName() const;      // "yymmdd_hhnn_v.<version>_<name>"
+    // Where "cvs.ini" and the download go: "temp/" under the working folder, made when missing;
+    // the working folder itself when "temp/" cannot be made or written; empty when neither
+    // takes a file.
+    std::string LocalFolder();
+    // The local folder + the executable's file name ("<name>.download" when the local folder is
+    // the program's own, so the running program is never overwritten).
+    std::string DownloadedFile();
+    std::string BackupName() const;  // "yymmdd_hhnn_v.<version>_<name>"
 
   private:
     void Progress(const std::string& text);
     void Tell(const char* code, const std::string& text);
-    bool Writable(const std::string& folder, bool create);
+    void TellNotWritable(const std::string& folder);
     bool DownloadWithProgress(const std::string& name, const std::string& localPath,
                               std::string* error);
 
@@ -119,6 +124,7 @@ class SoftwareUpdater {
     UpdateView* view_;
     UpdateView noView_;
     std::string chosenHost_;
+    std::string localFolder_;
 };
 
 }  // namespace tago

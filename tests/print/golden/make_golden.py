@@ -181,6 +181,23 @@ write("p3-two-lx.bin", raw_job(SETUP_CONDENSED, two_columns(
     start3_lx, lb3_lx, " " * 16 + "OK" + " " * 16, CB85_LX, 25, 22)))
 
 
+# Paper "3", two columns, standard model, a stub without a final "|" (kOpenStubText):
+# main "CNSTRUK BAYAR|LFNAMA : ANI|LBLUNAS|" has three "|", the stub "CNARSIP|LFNAMA : ANI" one,
+# so the stub gets two more and reads "ARSIP", "NAMA : ANI", "": the text after its last "|"
+# prints beside the second main line.
+open_stub = [
+    start3_std,
+    "." + " " * 33 + header82(),
+    " " * 15 + "ARSIP" + " " * 14 + " " + " " * 37 + "STRUK BAYAR" + " " * 37,  # 17 - 2; 42 - 5
+    "NAMA : ANI" + " " * 24 + " " + "NAMA : ANI" + " " * 75,  # 10 + 24; 10 + 75
+    " " * 34 + " " + lb3_std + " " * 70,  # an empty stub piece is padded to 34
+    " " * 34 + verification85(),
+]
+open_stub += [""] * (24 - len(open_stub))  # 6 lines fit half a form
+write("p3-two-stub-open-std.bin",
+      raw_job(SETUP_CONDENSED, open_stub + [ESC + "J" + chr(34)]))
+
+
 # Narrow papers "4" and "5": width 40.
 def narrow(start, lb, cb):
     return [start,
@@ -217,3 +234,31 @@ for i in range(1, 86):
         report += FF
     report += SETUP_CONDENSED_AGAIN
 write("report-85.bin", report)
+
+
+# A report window's page on a dot-matrix printer: three lines "BARIS 1" to "BARIS 3" titled
+# "[TAGO] -PP 01, 17/05/2024 10:30:45" (34 characters), one page of one.
+# Footer: the title padded to 50 (16 blanks), "HALAMAN " right-aligned in 95 (87 blanks), "1/1".
+# Lines sent: the set-up line, the three lines, empty lines up to L (81 ordinary, 78 on an
+# EPSON LQ-300+), one empty line, the footer, the feed line (ESC "J" 0 or ESC "J" 130).
+REPORT_TITLE = "[TAGO] -PP 01, 17/05/2024 10:30:45"
+assert len(REPORT_TITLE) == 34
+REPORT_FOOTER = REPORT_TITLE + " " * 16 + " " * 87 + "HALAMAN " + "1/1"
+
+
+def report_page(setup_n, page_length, feed_n):
+    setup_line = ESC + chr(64) + SI + ESC + "3" + chr(setup_n) + ESC + "M"
+    lines = [setup_line, "BARIS 1", "BARIS 2", "BARIS 3"]
+    lines += [""] * (page_length - 3)
+    lines += ["", REPORT_FOOTER, ESC + "J" + chr(feed_n)]
+    job = SETUP_CONDENSED
+    for number, line in enumerate(lines, start=1):
+        job += line + "\n\r"
+        if number == 84:
+            job += FF
+        job += SETUP_CONDENSED_AGAIN
+    return job
+
+
+write("report-page-std.bin", report_page(26, 81, 0))  # 85 lines: a form feed after the 84th
+write("report-page-lq.bin", report_page(22, 78, 130))  # 82 lines: no form feed

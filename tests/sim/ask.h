@@ -1,19 +1,20 @@
-// A request as a counter sends it (packed and read back), answered in-process by the handler the
-// demo host's dispatcher picks for it.
+// One product request through a dispatcher as the demo host routes it: the elements packed and
+// unpacked as a real request is, on a service entry, with a valid signature.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "sim/dispatcher.h"
 
 namespace tago::sim {
 
-inline DemoReply AskHandlers(const Dispatcher& dispatcher,
-                             const std::vector<std::pair<int, std::string>>& elements, int entry) {
+using Elements = std::vector<std::pair<int, std::string>>;
+
+inline DemoReply Ask(const Dispatcher& dispatcher, const Elements& elements, int entry) {
     TIsoAJN request;
     for (const auto& [k, v] : elements)
         request.SetBit(k, v);
