@@ -28,6 +28,14 @@ const Handler* Dispatcher::Find(const TIsoAJN& request, bool administrative) con
     return entry == nullptr ? nullptr : &entry->second;
 }
 
+Handler Dispatcher::ProductHandler(std::string_view mti, std::string_view processingCode) const {
+    TIsoAJN probe;
+    probe.SetBit(0, mti);
+    probe.SetBit(3, processingCode);
+    const Handler* handler = Find(probe, false);
+    return handler != nullptr ? *handler : Handler();
+}
+
 const std::pair<Route, Handler>* Dispatcher::FindEntry(const TIsoAJN& request,
                                                        bool administrative) const {
     const std::string mti = request.GetBit(0);

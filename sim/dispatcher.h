@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -52,6 +53,9 @@ class Dispatcher {
     const Handler* Find(const TIsoAJN& request, bool administrative) const;
     // The same with its route.
     const std::pair<Route, Handler>* FindEntry(const TIsoAJN& request, bool administrative) const;
+    // The handler a product request of this MTI and processing code reaches now (empty when
+    // none): a family that takes the route over keeps it to pass on what is not its own.
+    Handler ProductHandler(std::string_view mti, std::string_view processingCode) const;
 
   private:
     std::vector<std::pair<Route, Handler>> routes_;

@@ -23,6 +23,7 @@
 #include "sim/reports.h"
 #include "sim/reprint.h"
 #include "sim/session.h"
+#include "sim/single_bill.h"
 #include "sim/water_telecom.h"
 
 namespace {
@@ -40,7 +41,7 @@ void PrintHelp() {
         "                       collective_collectors.txt, collective_members.txt,\n"
         "                       pln_customers.txt, pln_prepaid_meters.txt, pln_nonbill.txt,\n"
         "                       pdam_customers.txt, telecom_customers.txt,\n"
-        "                       reports.txt, reprint_transactions.txt),\n"
+        "                       reports.txt, reprint_transactions.txt, single_bills.txt),\n"
         "                       the helpdesk conversations\n"
         "                       (conversations.txt, conversation_messages.txt), deposit\n"
         "                       tickets (deposit_tickets.txt) and the operator session\n"
@@ -160,6 +161,7 @@ int main(int argc, char* argv[]) {
     tago::sim::DemoPln pln(clock, products);
     tago::sim::DemoPlnPrepaid prepaid(clock, products);
     tago::sim::DemoPrepaid credit(products);
+    tago::sim::DemoSingleBill singleBill(clock, products);
     tago::sim::DemoWaterTelecom waterTelecom(clock, products);
     tago::sim::DemoSession session(*profile, clock);
     tago::sim::DemoMessages messages(clock);
@@ -187,6 +189,11 @@ int main(int argc, char* argv[]) {
             return 1;
         }
         credit.Register(host.Handlers());
+        if (!singleBill.Load(dataPath, &error)) {
+            std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());
+            return 1;
+        }
+        singleBill.Register(host.Handlers());
         if (!waterTelecom.Load(dataPath, &error)) {
             std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());
             return 1;

@@ -11,13 +11,13 @@ constexpr int kGameEntry = 27;
 
 constexpr struct {
     const char* name;
-    PrepaidBehaviour behaviour;
+    CreditBehaviour behaviour;
 } kBehaviours[] = {
-    {"ok", PrepaidBehaviour::Ordinary},
-    {"inquiry-refused", PrepaidBehaviour::InquiryRefused},
-    {"purchase-refused", PrepaidBehaviour::PurchaseRefused},
-    {"pending-then-success", PrepaidBehaviour::PendingThenSuccess},
-    {"pending-then-failure", PrepaidBehaviour::PendingThenFailure},
+    {"ok", CreditBehaviour::Ordinary},
+    {"inquiry-refused", CreditBehaviour::InquiryRefused},
+    {"purchase-refused", CreditBehaviour::PurchaseRefused},
+    {"pending-then-success", CreditBehaviour::PendingThenSuccess},
+    {"pending-then-failure", CreditBehaviour::PendingThenFailure},
 };
 
 constexpr struct {
@@ -104,9 +104,9 @@ int DemoPrepaid::StatusChecksFor(const std::string& phone) const {
     return it == checks_.end() ? 0 : it->second;
 }
 
-PrepaidBehaviour DemoPrepaid::BehaviourOf(const std::string& number) const {
+CreditBehaviour DemoPrepaid::BehaviourOf(const std::string& number) const {
     const auto it = behaviours_.find(number);
-    return it == behaviours_.end() ? PrepaidBehaviour::Ordinary : it->second;
+    return it == behaviours_.end() ? CreditBehaviour::Ordinary : it->second;
 }
 
 int DemoPrepaid::EntryOf(const PrepaidProduct& product) const {
@@ -149,7 +149,7 @@ void DemoPrepaid::OnInquiry(const DemoRequest& in, DemoReply& out) {
         return Refuse(out, "30", "FORMAT DATA SALAH");
     if (game ? number.empty() || !IsAllDigits(number) : !ValidPhone(number))
         return Refuse(out, "14", game ? "ID PELANGGAN TIDAK VALID" : "NOMOR HP TIDAK VALID");
-    if (BehaviourOf(number) == PrepaidBehaviour::InquiryRefused)
+    if (BehaviourOf(number) == CreditBehaviour::InquiryRefused)
         return Refuse(out, "14", "NOMOR " + number + " TIDAK DAPAT MENERIMA PRODUK INI");
     out.message.SetBit(39, "00");
     out.message.SetBit(4, std::to_string(p->price));
@@ -178,8 +178,8 @@ void DemoPrepaid::OnPayment(const DemoRequest& in, DemoReply& out) {
     const std::string e4 = Trim(in.message.GetBit(4));
     if (e4.empty() || !IsAllDigits(e4) || ParseRupiah(e4) != p->price)
         return Refuse(out, "13", "NOMINAL TIDAK SESUAI HARGA");
-    const PrepaidBehaviour behaviour = BehaviourOf(number);
-    if (behaviour == PrepaidBehaviour::PurchaseRefused)
+    const CreditBehaviour behaviour = BehaviourOf(number);
+    if (behaviour == CreditBehaviour::PurchaseRefused)
         return Refuse(out, "05", "NOMOR " + number + " TIDAK AKTIF|PEMBELIAN DIBATALKAN");
     const std::string idPP = Trim(in.message.GetBit(42));
     const DemoBalance* balance = products_.BalanceOf(idPP);
@@ -190,8 +190,8 @@ void DemoPrepaid::OnPayment(const DemoRequest& in, DemoReply& out) {
     products_.SetBalance(idPP, lowered);
     out.fault = ledger.AfterDebit(number);
     const bool wifi = p->provider == kPrepaidWifiId;
-    const bool pending = wifi && (behaviour == PrepaidBehaviour::PendingThenSuccess ||
-                                  behaviour == PrepaidBehaviour::PendingThenFailure);
+    const bool pending = wifi && (behaviour == CreditBehaviour::PendingThenSuccess ||
+                                  behaviour == CreditBehaviour::PendingThenFailure);
     if (wifi)
         wifi_[number] = WifiPurchase{p, reference, p->price, idPP,
                                      pending ? WifiState::Pending : WifiState::Paid};
@@ -221,7 +221,7 @@ void DemoPrepaid::OnStatusCheck(const DemoRequest& in, DemoReply& out) {
     if (it == wifi_.end()) return Refuse(out, "14", "TRANSAKSI TIDAK DITEMUKAN");
     WifiPurchase& purchase = it->second;
     if (purchase.state == WifiState::Pending) {
-        if (BehaviourOf(phone) == PrepaidBehaviour::PendingThenFailure) {
+        if (BehaviourOf(phone) == CreditBehaviour::PendingThenFailure) {
             purchase.state = WifiState::Failed;
             if (const DemoBalance* b = products_.BalanceOf(purchase.idPP)) {
                 DemoBalance refunded = *b;

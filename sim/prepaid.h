@@ -28,7 +28,7 @@ struct PrepaidProduct {
 };
 
 // What a phone or player number's exchanges do besides the ordinary sale.
-enum class PrepaidBehaviour {
+enum class CreditBehaviour {
     Ordinary,
     InquiryRefused,      // 39 "14" with a text
     PurchaseRefused,     // 39 "05" with a text, nothing debited
@@ -57,7 +57,7 @@ class DemoPrepaid {
     // line in *error.
     bool Load(const std::string& folder, std::string* error);
     void AddProduct(PrepaidProduct product) { items_.push_back(std::move(product)); }
-    void SetBehaviour(const std::string& number, PrepaidBehaviour behaviour) {
+    void SetBehaviour(const std::string& number, CreditBehaviour behaviour) {
         behaviours_[number] = behaviour;
     }
 
@@ -82,7 +82,7 @@ class DemoPrepaid {
         WifiState state;
     };
 
-    PrepaidBehaviour BehaviourOf(const std::string& number) const;
+    CreditBehaviour BehaviourOf(const std::string& number) const;
     int EntryOf(const PrepaidProduct& product) const;
     void Note(const DemoRequest& in);
     void OnInquiry(const DemoRequest& in, DemoReply& out);
@@ -93,7 +93,7 @@ class DemoPrepaid {
 
     DemoProducts& products_;
     std::vector<PrepaidProduct> items_;
-    std::map<std::string, PrepaidBehaviour> behaviours_;
+    std::map<std::string, CreditBehaviour> behaviours_;
     ProductRoutes before_;  // the handlers the routes had before
     std::map<std::string, int> checks_;  // phone number -> status checks received
     std::map<std::string, WifiPurchase> wifi_;  // phone number -> its last "WIFI ID" purchase

@@ -94,6 +94,13 @@ int DemoProducts::Payments() const {
     return total;
 }
 
+bool DemoProducts::Debit(const std::string& idPP, Money amount) {
+    const auto it = balances_.find(idPP);
+    if (it == balances_.end() || it->second.balance < amount) return false;
+    it->second.balance -= amount;
+    return true;
+}
+
 const DemoBalance* DemoProducts::BalanceOf(const std::string& idPP) const {
     const auto it = balances_.find(idPP);
     return it == balances_.end() ? nullptr : &it->second;

@@ -68,6 +68,9 @@ class DemoProducts {
     int DuplicatePayments() const;
     int Payments() const;
     const DemoBalance* BalanceOf(const std::string& idPP) const;
+    // Lowers the payment point's deposit by the amount; false (nothing lowered) when it has no
+    // deposit or too little.
+    bool Debit(const std::string& idPP, Money amount);
     // Every payment of every family, per customer and per reference, and the faults that
     // follow a debit (payment_faults.txt, read by Load).
     PaymentLedger& Ledger() { return ledger_; }

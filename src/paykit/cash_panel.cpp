@@ -1,6 +1,10 @@
 #include "paykit/cash_panel.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QEvent>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -120,9 +124,24 @@ bool CashPanel::FirstPress(OperatorUi& ui, std::string_view area) {
     return true;
 }
 
+void CashPanel::SetPasteRefused(bool refused) {
+    pasteRefused_ = refused;
+    txtBayar->setAcceptDrops(!refused);
+    txtBayar->setContextMenuPolicy(refused ? Qt::NoContextMenu : Qt::DefaultContextMenu);
+}
+
 bool CashPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtBayar && pasteRefused_ && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton)
+        return true;
     if (watched == txtBayar && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        if (pasteRefused_ && key->matches(QKeySequence::Paste)) {
+            QClipboard* clipboard = QApplication::clipboard();
+            if (clipboard->mimeData() != nullptr && clipboard->mimeData()->hasText())
+                clipboard->clear();
+            return true;
+        }
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             emit payRequested();
             return true;

@@ -52,6 +52,11 @@ class CashPanel : public QWidget {
     void Disarm() { armed_ = false; }
     bool FirstPress(OperatorUi& ui, std::string_view area = kProductArea);
 
+    // Screens whose cash must be typed: a paste into the cash field is refused (Ctrl+V and
+    // Shift+Insert swallowed, the clipboard emptied when it holds text), and the field has no
+    // context menu, no middle-button paste and takes no drop.
+    void SetPasteRefused(bool refused);
+
     TmmRupiahEdit* txtTotal;
     TmmRupiahEdit* txtBayar;
     TmmRupiahEdit* txtKembali;
@@ -68,6 +73,7 @@ class CashPanel : public QWidget {
 
   private:
     bool armed_ = false;
+    bool pasteRefused_ = false;
 };
 
 }  // namespace tago

@@ -13,20 +13,27 @@ InquiryResult InquiryStep(AppContext& ctx, const InquiryAsk& ask, bool showRefus
     InquiryResult result;
     const std::string response =
         ctx.engine.Inquiry(ask.customerData, ask.productCode, ask.e121, ask.e120);
+    const bool detail = ask.style == InquiryStyle::Detail;
     if (response.empty()) {
-        ShowOperatorMessage(ctx.ui, MessageCode(area, 'W'), 99,
-                            ask.noReplyText.empty() ? std::string(kInquiryTroubleText)
-                                                    : ask.noReplyText);
+        const std::string text =
+            ask.noReplyText.empty() ? std::string(kInquiryTroubleText) : ask.noReplyText;
+        if (detail)
+            ShowOperatorMessage(ctx.ui, MessageCode(area, 'I'), 100, text);
+        else
+            ShowOperatorMessage(ctx.ui, MessageCode(area, 'W'), 99, text);
         return result;
     }
     result.reply = ReadReply(response);
+    const ProductReply& r = result.reply;
     ctx.log.WriteActivityLog(
-        (ask.resultLog.empty() ? "Inquiry " + ask.logId + " Resp" : ask.resultLog) +
-        ResponseKeys(result.reply));
-    result.ok = Succeeded(result.reply, kInquiryCode);
+        !ask.resultLog.empty()
+            ? ask.resultLog + ResponseKeys(r)
+            : detail ? "Inquiry Resp " + ask.logId + " 0." + r.Mti() + " 3." + r.Element(3) +
+                           " 4." + r.Element(4) + " 39." + r.Element(39)
+                     : "Inquiry " + ask.logId + " Resp" + ResponseKeys(r));
+    result.ok = Succeeded(r, kInquiryCode);
     if (!result.ok && showRefusal)
-        ShowHostText(ctx.ui, result.reply.Element(62), kInquiryTroubleText, ask.refusalShape,
-                     area);
+        ShowHostText(ctx.ui, r.Element(62), kInquiryTroubleText, ask.refusalShape, area);
     return result;
 }
 

@@ -20,6 +20,15 @@ class OperatorUi;
 inline constexpr std::string_view kInquiryTroubleText =
     "Proses Inquiry mengalami gangguan.\r\rSilahkan ulangi lagi !";
 
+// How the inquiry step logs the reply and tells a missing one.
+enum class InquiryStyle {
+    // Bill lists: "Inquiry " + logId + " Resp 0.… 3.… 39.…"; no reply: area ":W-TR" 99.
+    List,
+    // One-bill screens: "Inquiry Resp " + logId + " 0.… 3.… 4.… 39.…" (element 4 too); no
+    // reply: area ":I-TR" 100.
+    Detail,
+};
+
 // One inquiry as a screen asks for it.
 struct InquiryAsk {
     std::string customerData;  // element 48 after the product code and its "0"
@@ -27,19 +36,19 @@ struct InquiryAsk {
     std::string e121;
     std::string e120;
     std::string logId;  // "id.<number> pc.<code>": the log lines' key
+    InquiryStyle style = InquiryStyle::List;
+    HostTextShape refusalShape{};  // of the host's text when the step shows a refusal
     // What the operator is told when no reply came; empty: kInquiryTroubleText.
     std::string noReplyText{};
-    // How the host's text of a refusal is shown.
-    HostTextShape refusalShape{};
-    // The log line of the reply, before its keys; empty: "Inquiry " + logId + " Resp".
+    // The log line of the reply, before its keys (0, 3, 39); empty: as the style says.
     std::string resultLog{};
 };
 struct InquiryResult {
     bool ok = false;  // "00", "0210", "380000"
     ProductReply reply;
 };
-// Sends the inquiry and logs it ("Inquiry " + logId + " Resp 0.… 3.… 39.…"). No reply: area
-// ":W-TR" 99 with kInquiryTroubleText. A reply that is not a success: the host's element 62, or
+// Sends the inquiry and logs its reply as the style says. No reply: kInquiryTroubleText as the
+// style says. A reply that is not a success: the host's element 62 shaped, or
 // kInquiryTroubleText, unless the caller judges refusals itself (showRefusal false).
 InquiryResult InquiryStep(AppContext& ctx, const InquiryAsk& ask, bool showRefusal = true,
                           std::string_view area = kProductArea);

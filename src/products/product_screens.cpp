@@ -6,6 +6,7 @@
 #include "products/prepaid_credit.h"
 #include "products/water_telecom.h"
 #include "products/remittance.h"
+#include "products/single_bill.h"
 #include "products/topup.h"
 #include "products/tv_donation.h"
 #include "products/voucher_game.h"
@@ -48,6 +49,10 @@ void RegisterProductScreens(ScreenRegistry& registry) {
     registry.Add("Tf_Donasi", [](AppContext& ctx, QWidget* parent) -> QWidget* {
         return new Tf_Donasi(ctx, parent);
     });
+    for (const SingleBillMember& member : SingleBillMembers())
+        registry.Add(member.screenName, [&member](AppContext& ctx, QWidget* parent) -> QWidget* {
+            return new SingleBillScreen(ctx, member, parent);
+        });
 }
 
 }  // namespace tago

@@ -17,7 +17,6 @@ const std::set<std::string> kNotBuiltYet = {
     "Tf_Kolektif",
     "Tf_PaymentKolektifPLN",
     "Tf_MultiFinance",
-    "Tf_LapMultibillerFTP",
     "Tf_KolektifPDAM",
     "Tf_PaymentKolektifMB",
     "Tf_kaiBaru",
@@ -25,7 +24,6 @@ const std::set<std::string> kNotBuiltYet = {
     "Tf_RegistrasiMobile",
     "Tf_pesawat",
     "Tf_Asuransi",
-    "Tf_BPJSKesehatan",
     "Tf_multipayment",
     "Tf_KolektifBPJSKes",
     "Tf_PaymentKolektifBPJSKes",
@@ -36,12 +34,8 @@ const std::set<std::string> kNotBuiltYet = {
     "Tf_upgradeLoket",
     "Tf_pelni",
     "Tf_RegistrasiFinance",
-    "Tf_PBB",
-    "Tf_Samsat",
     "Tf_qrcode",
     "Tf_virtualAccount",
-    "Tf_BPJSKesehatanDenda",
-    "Tf_PGN",
 };
 
 TEST(RegisteredScreensTest, EveryActionOpensARegisteredScreenOrOneNotBuiltYet) {

@@ -7,7 +7,9 @@
 #include <QClipboard>
 #include <QTest>
 
+#include "core/ui/rupiah_edit.h"
 #include "paykit/amounts.h"
+#include "paykit/cash_panel.h"
 #include "paykit/product_steps.h"
 #include "paykit/product_widgets.h"
 #include "print/printer_sink_sim.h"
@@ -193,6 +195,47 @@ TEST_F(InsurancePurchase, WithoutAPriceNothingIsBought) {
     EXPECT_TRUE(printer->Jobs().empty());
 }
 
+// The two ways an inquiry is logged and a missing reply told: bill lists and one-bill screens.
+TEST(InquiryStepTest, ListAndDetailStyles) {
+    test::DemoHostContext demo;
+    ASSERT_TRUE(demo.started) << demo.startError;
+    AppContext& c = demo.ctx();
+    c.channel.SelectEndpoint(c.channelState.ServiceEndpoint[33]);
+    InquiryAsk ask;
+    ask.productCode = "900001";
+    ask.logId = "id.8888801000004";
+    ask.customerData = "8888801000004       01";
+    ask.style = InquiryStyle::Detail;
+    ask.refusalShape = {false, LineBreaks::Cr};
+    EXPECT_FALSE(InquiryStep(c, ask).ok);
+    ask.customerData = "990000000004        01";  // the connection closes without a reply
+    EXPECT_FALSE(InquiryStep(c, ask).ok);
+    ask.style = InquiryStyle::List;
+    EXPECT_FALSE(InquiryStep(c, ask).ok);
+    ask.customerData = "8888801000001       02";
+    ask.logId = "id.8888801000001";
+    ask.style = InquiryStyle::Detail;
+    const InquiryResult paid = InquiryStep(c, ask);
+    EXPECT_TRUE(paid.ok);
+    EXPECT_EQ(paid.reply.Element(4), "000000086500");
+
+    ASSERT_EQ(demo.ui.Messages().size(), 3u);
+    EXPECT_EQ(demo.ui.Messages()[0].code, "U02:I-TR");
+    EXPECT_EQ(demo.ui.Messages()[0].text, "TAGIHAN SUDAH TERBAYAR\rNO VA : 8888801000004");
+    EXPECT_EQ(demo.ui.Messages()[1].code, "U02:I-TR");
+    EXPECT_EQ(demo.ui.Messages()[1].number, 100);
+    EXPECT_EQ(demo.ui.Messages()[1].text, kInquiryTroubleText);
+    EXPECT_EQ(demo.ui.Messages()[2].code, "U02:W-TR");
+    EXPECT_EQ(demo.ui.Messages()[2].number, 99);
+    EXPECT_EQ(demo.ActivityLines(),
+              (std::vector<std::string>{
+                  "Inquiry Resp id.8888801000004 0.0210 3.380000 4. 39.88",
+                  "[Conn S/W] Connection closed gracefully.",
+                  "[Conn S/W] Connection closed gracefully.",
+                  "Inquiry Resp id.8888801000001 0.0210 3.380000 4.000000086500 39.00",
+              }));
+}
+
 // The price table is looked up as the login received it: the last entry with the code, read
 // as a currency amount and rounded to whole rupiah.
 TEST(ProductPriceTest, LastEntryAsACurrencyAmount) {
@@ -239,6 +282,25 @@ TEST(AmountTextTest, StrictReading) {
         EXPECT_EQ(ParseCurrencyAmount(c.text), c.currency) << c.text;
         EXPECT_EQ(ParseWholeAmount(c.text), c.whole) << c.text;
     }
+}
+
+TEST(CashPanelTest, PasteIntoTheCashRefusedWhereTheScreenSaysSo) {
+    QWidget screen;
+    CashPanel cash(&screen);
+    QApplication::clipboard()->setText("150000");
+    QTest::keyClick(cash.txtBayar, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(cash.Cash(), 150000);
+
+    cash.Clear();
+    cash.SetPasteRefused(true);
+    QTest::keyClick(cash.txtBayar, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(cash.txtBayar, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(cash.Cash(), 0);
+    EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
+    EXPECT_EQ(cash.txtBayar->contextMenuPolicy(), Qt::NoContextMenu);
+    EXPECT_FALSE(cash.txtBayar->acceptDrops());
+    QTest::keyClicks(cash.txtBayar, "75000");
+    EXPECT_EQ(cash.Cash(), 75000);
 }
 
 TEST(DigitsEditTest, DigitsOnlyAndPastesOfDigits) {

@@ -64,7 +64,7 @@ class CatalogueScreenTest : public ::testing::Test {
     // What reached the demo host's prepaid sales: entry, processing code, [element 48], amount.
     std::vector<std::string> Seen() const {
         std::vector<std::string> seen;
-        for (const sim::PrepaidSeen& s : demo.prepaid.Seen())
+        for (const sim::PrepaidSeen& s : demo.credit.Seen())
             seen.push_back(std::to_string(s.entry) + " " + s.processingCode + " [" + s.element48 +
                            "] " + std::to_string(s.amount));
         return seen;

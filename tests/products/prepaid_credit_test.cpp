@@ -125,7 +125,7 @@ TEST_F(PrepaidCreditScreen, PhoneCreditBoughtOnceWithNothingPrinted) {
                                   "F02:C-TR:100 Yakin Akan melakukan pembelian ?",
                                   "F02:I-TR:100 PEMBELIAN TELKOMSEL SIMPATI 10.000 BERHASIL\r\n"
                                   "NO HP : 081234567890\r\nSN : " +
-                                      ZeroLeftPad(demo.prepaid.Seen().back().reference, 16),
+                                      ZeroLeftPad(demo.credit.Seen().back().reference, 16),
                               }));
     EXPECT_EQ(BalanceRequests(), 1);
     EXPECT_EQ(demo.ctx().session.DepositBalance, before - 11500);
@@ -134,7 +134,7 @@ TEST_F(PrepaidCreditScreen, PhoneCreditBoughtOnceWithNothingPrinted) {
     EXPECT_EQ(Phone()->text(), "");
     EXPECT_FALSE(Find<QPushButton>("dxButton3")->isEnabled());
     screen->dxButton3Click();
-    EXPECT_EQ(demo.prepaid.Seen().size(), 2u);
+    EXPECT_EQ(demo.credit.Seen().size(), 2u);
 }
 
 TEST_F(PrepaidCreditScreen, DataPackagesHaveTheirOwnKeptListAndALongCaption) {
@@ -218,7 +218,7 @@ TEST_P(PrepaidPending, TheStatusCheckFollowsOnlyWhenAsked) {
     const std::vector<std::string> seen = Seen();
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[2], "29 170000 [5XXX010" + phone + "        00] 0");
-    EXPECT_EQ(demo.prepaid.StatusChecksFor(phone), 1);
+    EXPECT_EQ(demo.credit.StatusChecksFor(phone), 1);
     EXPECT_EQ(demo.products.Ledger().PaymentsOfCustomer(phone), 1);
     ASSERT_GE(demo.ui.Messages().size(), 2u);
     EXPECT_EQ(demo.ui.Messages()[0].text, "Yakin Akan melakukan cek transaksi ?");
@@ -280,7 +280,7 @@ TEST_F(PrepaidCreditScreen, ALostPurchaseReplyIsAnUnknownOutcome) {
     EXPECT_EQ(entry->customer, phone);
     EXPECT_EQ(entry->productCode, "500505");
     EXPECT_EQ(entry->amount, 6500);
-    EXPECT_EQ(entry->rrn, demo.prepaid.Seen().back().reference);
+    EXPECT_EQ(entry->rrn, demo.credit.Seen().back().reference);
     EXPECT_TRUE(printer->Jobs().empty());
 
     // Every way to press "&BAYAR" again sends nothing.
@@ -301,12 +301,12 @@ TEST_F(PrepaidCreditScreen, PhoneNumberRules) {
     // Enter sends nothing for a number not beginning "08"; the button sends it anyway.
     QTest::keyClicks(Phone(), "0712345678");
     QTest::keyClick(Phone(), Qt::Key_Return);
-    EXPECT_TRUE(demo.prepaid.Seen().empty());
+    EXPECT_TRUE(demo.credit.Seen().empty());
     QTest::keyClicks(Phone(), "x-");  // only digits are taken
     EXPECT_EQ(Phone()->text(), "0712345678");
     QTest::mouseClick(Find<QPushButton>("dxButton2"), Qt::LeftButton);
-    ASSERT_EQ(demo.prepaid.Seen().size(), 1u);
-    EXPECT_EQ(demo.prepaid.Seen()[0].element48, "5005050" "0712345678          " "00");
+    ASSERT_EQ(demo.credit.Seen().size(), 1u);
+    EXPECT_EQ(demo.credit.Seen()[0].element48, "5005050" "0712345678          " "00");
     EXPECT_EQ(demo.ui.Last().code, "F02:I-TR");
     EXPECT_EQ(demo.ui.Last().text, "NOMOR HP TIDAK VALID");
     EXPECT_EQ(Phone()->text(), "");
@@ -316,7 +316,7 @@ TEST_F(PrepaidCreditScreen, PhoneNumberRules) {
     Find<QTabWidget>("PageControl1")->setCurrentIndex(1);
     QTest::mouseClick(Find<QPushButton>("dxButton6"), Qt::LeftButton);
     EXPECT_EQ(demo.ui.Last().text, "\rNOMOR HANDPHONE MASIH KOSONG ");
-    EXPECT_EQ(demo.prepaid.Seen().size(), 1u);
+    EXPECT_EQ(demo.credit.Seen().size(), 1u);
 }
 
 struct BadList {
@@ -342,7 +342,7 @@ TEST_P(PrepaidBadList, NothingKeptAndNothingToSell) {
     QTest::keyClicks(Phone(), "081234567890");
     QTest::keyClick(Phone(), Qt::Key_Return);
     screen->dxButton2Click();
-    EXPECT_TRUE(demo.prepaid.Seen().empty());
+    EXPECT_TRUE(demo.credit.Seen().empty());
     // The next opening asks again.
     Open("1");
     EXPECT_EQ(ListRequests("001"), 2);

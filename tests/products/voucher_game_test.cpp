@@ -85,7 +85,7 @@ TEST_F(VoucherGameScreen, AVoucherPricedAndBoughtOnceWithItsReceipt) {
     // Nothing left to pay.
     demo.ui.QueueAnswer(kResultYes);
     Pay("20000");
-    EXPECT_EQ(demo.prepaid.Seen().size(), 2u);
+    EXPECT_EQ(demo.credit.Seen().size(), 2u);
     EXPECT_EQ(demo.ui.Last().text, "Tidak ada data yang akan dicetak!");
 }
 
@@ -94,25 +94,25 @@ TEST_F(VoucherGameScreen, ShortNumbersAndShortCash) {
     // Fewer than six digits and nothing priced: told, reset, nothing sent.
     Price("12345");
     EXPECT_EQ(demo.ui.Last().text, "NOMOR PELANGGAN YANG ANDA MASUKKAN SALAH, MOHON TELITI KEMBALI.");
-    EXPECT_TRUE(demo.prepaid.Seen().empty());
+    EXPECT_TRUE(demo.credit.Seen().empty());
     Price("12345678");
-    ASSERT_EQ(demo.prepaid.Seen().size(), 1u);
+    ASSERT_EQ(demo.credit.Seen().size(), 1u);
     // A five-digit number with a priced voucher on screen moves to the cash instead.
     Price("54321");
-    EXPECT_EQ(demo.prepaid.Seen().size(), 1u);
+    EXPECT_EQ(demo.credit.Seen().size(), 1u);
     EXPECT_TRUE(Cash()->hasFocus());
     demo.ui.Clear();
     QTest::mouseClick(Find<QPushButton>("buBayarSmart"), Qt::LeftButton);
     EXPECT_EQ(demo.ui.Last().text, "ANDA BELUM MEMASUKAN RUPIAH BAYAR");
     Pay("20000");  // 22.000 due
     EXPECT_EQ(demo.ui.Last().number, 13);
-    EXPECT_EQ(demo.prepaid.Seen().size(), 1u);
+    EXPECT_EQ(demo.credit.Seen().size(), 1u);
     // Declined: reset, nothing sent.
     demo.ui.QueueAnswer(kResultNo);
     QTest::keyClicks(Cash(), "000");
     QTest::keyClick(Cash(), Qt::Key_Return);
     EXPECT_EQ(demo.ui.Last().text, "Yakin Akan melakukan pembayaran ?");
-    EXPECT_EQ(demo.prepaid.Seen().size(), 1u);
+    EXPECT_EQ(demo.credit.Seen().size(), 1u);
     EXPECT_EQ(Details(), "");
 }
 
@@ -126,7 +126,7 @@ TEST_F(VoucherGameScreen, ChoosingAnotherVoucherDropsThePrice) {
     EXPECT_EQ(Details(), "");
     Pay("50000");
     EXPECT_EQ(demo.ui.Last().text, "Tidak ada data yang akan dicetak!");
-    EXPECT_EQ(demo.prepaid.Seen().size(), 1u);
+    EXPECT_EQ(demo.credit.Seen().size(), 1u);
 }
 
 TEST_F(VoucherGameScreen, ARefusedInquiryShowsTheHostTextAndResets) {

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "context/app_context.h"
+#include "core/payment_journal.h"
 #include "core/startup.h"
 #include "sim/collective.h"
 #include "sim/console.h"
@@ -25,6 +26,7 @@
 #include "sim/reports.h"
 #include "sim/reprint.h"
 #include "sim/session.h"
+#include "sim/single_bill.h"
 #include "sim/water_telecom.h"
 #include "support/fake_platform.h"
 #include "support/fixed_clock.h"
@@ -74,13 +76,25 @@ class TestContext {
             texts.push_back(m.code + ":" + std::to_string(m.number) + " " + m.text);
         return texts;
     }
-    // The activity log in clear, line by line.
-    std::vector<std::string> ActivityLines() {
-        AppContext& c = *context;
+    // The journal of payments with an unknown outcome, line by line (a line that cannot be
+    // read is left out, so a count shows it).
+    std::vector<UnknownPayment> Journal() const {
+        std::vector<UnknownPayment> entries;
+        const auto lines =
+            ReadJournal(context->programFolder + std::string(kPaymentJournalFile));
+        for (const std::string& line : lines.value_or(std::vector<std::string>{}))
+            if (auto entry = ParseJournalLine(line)) entries.push_back(*entry);
+        return entries;
+    }
+
+    // The activity log's lines in clear, without their time stamps.
+    std::vector<std::string> ActivityLines() const {
         std::vector<std::string> lines;
-        for (const std::string& line : Explode("\r\n", ReadFile(c.log.ActivityLogPath())))
+        for (const std::string& line :
+             Explode("\r\n", ReadFile(context->log.ActivityLogPath())))
             if (line.size() > 24)
-                lines.push_back(UnscrambleText(line.substr(24), c.site.LogKey()).value_or("?"));
+                lines.push_back(
+                    UnscrambleText(line.substr(24), context->site.LogKey()).value_or("?"));
         return lines;
     }
 
@@ -99,6 +113,7 @@ class DemoHostContext : public TestContext {
           pln(clock, products),
           prepaid(clock, products),
           credit(products),
+          singleBill(clock, products),
           waterTelecom(clock, products),
           session(ctx().hostProfile, clock),
           messages(clock),
@@ -123,6 +138,8 @@ class DemoHostContext : public TestContext {
         prepaid.Register(host->Handlers());
         if (!credit.Load(SourcePath("sim/data"), &error)) started = false, startError = error;
         credit.Register(host->Handlers());
+        if (!singleBill.Load(SourcePath("sim/data"), &error)) started = false, startError = error;
+        singleBill.Register(host->Handlers());
         if (!waterTelecom.Load(SourcePath("sim/data"), &error))
             started = false, startError = error;
         waterTelecom.Register(host->Handlers());
@@ -165,6 +182,7 @@ class DemoHostContext : public TestContext {
     sim::DemoPln pln;  // electricity customers, on top of products
     sim::DemoPlnPrepaid prepaid;  // electricity tokens and non-bill charges, on top of pln
     sim::DemoPrepaid credit;  // phone credit, data packages and game vouchers
+    sim::DemoSingleBill singleBill;  // BPJS, gas, property and vehicle tax, on top of pln
     sim::DemoWaterTelecom waterTelecom;  // water and telecom customers, on top of those
     sim::DemoCollective collective;
     sim::DemoSession session;  // login, password policy, registration
