@@ -15,18 +15,13 @@
 #include "core/payment_journal.h"
 #include "core/ui/rupiah_edit.h"
 #include "paykit/payment_outcome.h"
-#include "print/printer_sink_sim.h"
-#include "products/product_screens.h"
+#include "tests/products/catalogue_screen_fixture.h"
 #include "products/water_telecom.h"
-#include "sim/web/catalogue_server.h"
-#include "support/demo_context.h"
-#include "web/web_types.h"
 
 namespace tago {
 namespace {
 
 using Screen = WaterTelecomScreen;
-using test::PrinterSinkSimulator;
 
 constexpr const char* kAsep = "1001000001";    // one month
 constexpr const char* kImas = "1001000002";    // three months, fee 2.500
@@ -39,39 +34,18 @@ constexpr const char* kRudi = "081110002222";  // 520021
 constexpr const char* kSinar = "0227201234";   // 520011
 constexpr const char* kWulan = "081110003333"; // 520021, paid, reply lost
 
-class BillScreens : public ::testing::Test {
+class BillScreens : public test::CatalogueScreenTest<WaterTelecomScreen> {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(demo.started) << demo.startError;
-        ASSERT_TRUE(web.Listen(0));
-        AppContext& c = demo.ctx();
-        c.channelState.ServiceEndpoint[kCatalogueEntry] =
-            "127.0.0.1:" + std::to_string(web.Port()) + ":5";
-        c.session.DownloadToken = "dl-token-demo";  // the catalogue's key
-        c.config.ConfigPaper = "0";
-        c.config.ConfigTypePrinter = "LX-300+";
-        c.startup.DotMatrixMode = true;
-        c.session.ProductPrices = {{"900051", "5000"}};
-        auto sink = std::make_unique<PrinterSinkSimulator>();
-        printer = sink.get();
-        c.UseRawSink(std::move(sink));
-        RegisterProductScreens(c.screens);
+        test::CatalogueScreenTest<WaterTelecomScreen>::SetUp();
+        demo.ctx().session.ProductPrices = {{"900051", "5000"}};
     }
-    void TearDown() override { delete screen.data(); }
 
-    // As the console opens it: product code, the member's endpoint, a fresh instance shown.
+    // As the console opens it: the product code and the member's endpoint.
     void Open(const char* name) {
-        AppContext& c = demo.ctx();
         const bool water = std::string(name) == "Tf_pdam";
-        c.console.ProductCode = water ? "400011" : "520011";
-        c.channel.SelectEndpoint(c.channelState.ServiceEndpoint[water ? 5 : 4]);
-        const ScreenFactory* factory = c.screens.Find(name);
-        ASSERT_NE(factory, nullptr);
-        screen = qobject_cast<Screen*>((*factory)(c, nullptr));
-        ASSERT_NE(screen, nullptr);
-        screen->show();
-        screen->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(screen.data()));
+        demo.ctx().console.ProductCode = water ? "400011" : "520011";
+        test::CatalogueScreenTest<WaterTelecomScreen>::Open(name, water ? 5 : 4);
     }
     void OpenWater(const char* utility = "PDAM KOTA BANDUNG") {
         Open("Tf_pdam");
@@ -79,12 +53,6 @@ class BillScreens : public ::testing::Test {
     }
     void OpenTelecom() { Open("Tf_Telkomunikasi"); }
 
-    template <typename T>
-    T* Find(const char* name) {
-        T* widget = screen->findChild<T*>(name);
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
     QTableWidget* List() { return Find<QTableWidget>("sgPerorangan"); }
     QComboBox* Box() { return Find<QComboBox>("cbxProduk"); }
     std::string At(int row, int column) {
@@ -122,7 +90,6 @@ class BillScreens : public ::testing::Test {
     }
     void SelectRow(int row) { List()->selectRow(row); }
 
-    std::vector<std::string> MessageTexts() const { return demo.ui.Texts(); }
     // The requests of these customers, as "processing code customer [e120]".
     std::vector<std::string> Requests() const {
         std::vector<std::string> seen;
@@ -138,10 +105,6 @@ class BillScreens : public ::testing::Test {
         return payments;
     }
 
-    test::DemoHostContext demo;
-    sim::CatalogueServer web{test::SourcePath("sim/data/catalogue")};
-    PrinterSinkSimulator* printer = nullptr;
-    QPointer<Screen> screen;
 };
 
 TEST_F(BillScreens, TwoCustomersOfThreeAndOneMonthsPayOncePerCustomer) {
