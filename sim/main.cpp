@@ -25,6 +25,7 @@
 #include "sim/session.h"
 #include "sim/single_bill.h"
 #include "sim/train.h"
+#include "sim/water_telecom.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ void PrintHelp() {
         "                       (customers.txt, payment_points.txt, balances.txt,\n"
         "                       collective_collectors.txt, collective_members.txt,\n"
         "                       pln_customers.txt, pln_prepaid_meters.txt, pln_nonbill.txt,\n"
+        "                       pdam_customers.txt, telecom_customers.txt,\n"
         "                       reports.txt, reprint_transactions.txt, single_bills.txt),\n"
         "                       the helpdesk conversations\n"
         "                       (conversations.txt, conversation_messages.txt), deposit\n"
@@ -162,6 +164,7 @@ int main(int argc, char* argv[]) {
     tago::sim::DemoPrepaid credit(products);
     tago::sim::DemoSingleBill singleBill(clock, products);
     tago::sim::DemoTrain train(clock, products);
+    tago::sim::DemoWaterTelecom waterTelecom(clock, products);
     tago::sim::DemoSession session(*profile, clock);
     tago::sim::DemoMessages messages(clock);
     tago::sim::DemoDeposit deposit(clock);
@@ -198,6 +201,11 @@ int main(int argc, char* argv[]) {
             return 1;
         }
         train.Register(host.Handlers());
+        if (!waterTelecom.Load(dataPath, &error)) {
+            std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());
+            return 1;
+        }
+        waterTelecom.Register(host.Handlers());
         tago::sim::RegisterReportFiles(host.Handlers());
         collective.Register(host.Handlers());
         tago::sim::RegisterConsole(host.Handlers(), clock);

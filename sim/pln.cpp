@@ -1,5 +1,6 @@
 #include "sim/pln.h"
 
+#include "sim/bill_steps.h"
 #include "sim/data_table.h"
 #include "sim/handler_chain.h"
 
@@ -291,10 +292,8 @@ void DemoPln::OnInsurance(const DemoRequest& in, DemoReply& out) {
         return;
     }
     const std::string& e48 = in.message.GetBit(48);
-    const std::string priceText = Copy(e48, 74, 12);
-    const std::string e4 = Trim(in.message.GetBit(4));
-    if (e48.size() != 171 || !IsAllDigits(priceText) || !IsAllDigits(e4) || e4.empty() ||
-        ParseRupiah(e4) != ParseRupiah(priceText) || ParseRupiah(e4) <= 0) {
+    const Money price = InsurancePurchasePrice(in);
+    if (price <= 0) {
         Refuse(out, "30", "FORMAT PEMBELIAN ASURANSI SALAH");
         return;
     }
@@ -305,20 +304,10 @@ void DemoPln::OnInsurance(const DemoRequest& in, DemoReply& out) {
         Refuse(out, "05", "PEMBELIAN ASURANSI IDPEL " + number + " DITOLAK");
         return;
     }
-    const Money price = ParseRupiah(e4);
     if (!products_.Debit(in, price, out)) return;
     out.message.SetBit(39, "00");
     out.message.SetBit(11, ZeroLeftPad(std::to_string(++stan_), 6));
-    out.message.SetBit(62,
-                       "CBPOLIS ASURANSI BUNDLING LISTRIK|"
-                       "||"
-                       "LFIDPEL          : " +
-                           number + "|LFNAMA           : " + Trim(Copy(e48, 44, 30)) +
-                           "|LFNO POLIS       : " + Trim(in.message.GetBit(37)) +
-                           "|LBPREMI          : Rp " + FormatRupiah(price) +
-                           "|"
-                           "||"
-                           "CNTerima Kasih|");
+    out.message.SetBit(62, InsurancePolicy("LISTRIK", in, price));
 }
 
 }  // namespace tago::sim

@@ -40,6 +40,12 @@ class OperatorUi {
         (void)text;
         return kResultAbort;
     }
+    // Asks text in a plain question window with the buttons OK and Cancel; true only on OK.
+    // Without a window to ask in, the answer is Cancel.
+    virtual bool AskOkCancel(const std::string& text) {
+        (void)text;
+        return false;
+    }
 
     // Who the data catalogue's texts name: the payment point and the logged-in operator.
     void SetSubjects(std::string paymentPointId, std::string userId) {

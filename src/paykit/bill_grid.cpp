@@ -129,6 +129,15 @@ void BillGrid::SetCheckable(int row, bool checkable) {
     filling_ = false;
 }
 
+void BillGrid::RemoveCheck(int row) {
+    if (checkColumn_ < 0 || row < 0 || row >= rowCount()) return;
+    filling_ = true;
+    QTableWidgetItem* it = ItemAt(row, checkColumn_);
+    it->setData(Qt::CheckStateRole, QVariant());
+    it->setFlags(it->flags() & ~Qt::ItemIsUserCheckable);
+    filling_ = false;
+}
+
 RowState BillGrid::State(int row) const {
     const QTableWidgetItem* it = item(row, 0);
     return it == nullptr ? RowState::Open : static_cast<RowState>(it->data(kStateRole).toInt());

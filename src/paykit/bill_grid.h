@@ -44,6 +44,8 @@ class BillGrid : public QTableWidget {
     // Sets the check without telling rowTicked.
     void SetTicked(int row, bool ticked);
     void SetCheckable(int row, bool checkable);
+    // The row has no check at all: its check cell stays empty (and is never ticked).
+    void RemoveCheck(int row);
 
     RowState State(int row) const;
     void SetState(int row, RowState state);

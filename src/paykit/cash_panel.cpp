@@ -65,6 +65,8 @@ Money CashPanel::Total() const {
 }
 
 void CashPanel::SetTotal(Money total) {
+    // The change shown belongs to the total it was worked out for.
+    if (total != Total()) armed_ = false;
     txtTotal->SetNumerik(total);
 }
 

@@ -46,7 +46,7 @@ class CashPanel : public QWidget {
 
     // The two-press payment of the screens that show the change first: the first press that
     // finds the cash enough writes the change and arms; the second press pays. Changing the
-    // cash disarms. FirstPress is false (and the operator told) when the total is 0 or the
+    // cash or the total disarms. FirstPress is false (and the operator told) when the total is 0 or the
     // cash too little.
     bool Armed() const { return armed_; }
     void Disarm() { armed_ = false; }

@@ -15,18 +15,22 @@ InquiryResult InquiryStep(AppContext& ctx, const InquiryAsk& ask, bool showRefus
         ctx.engine.Inquiry(ask.customerData, ask.productCode, ask.e121, ask.e120);
     const bool detail = ask.style == InquiryStyle::Detail;
     if (response.empty()) {
+        const std::string text =
+            ask.noReplyText.empty() ? std::string(kInquiryTroubleText) : ask.noReplyText;
         if (detail)
-            ShowOperatorMessage(ctx.ui, MessageCode(area, 'I'), 100, kInquiryTroubleText);
+            ShowOperatorMessage(ctx.ui, MessageCode(area, 'I'), 100, text);
         else
-            ShowOperatorMessage(ctx.ui, MessageCode(area, 'W'), 99, kInquiryTroubleText);
+            ShowOperatorMessage(ctx.ui, MessageCode(area, 'W'), 99, text);
         return result;
     }
     result.reply = ReadReply(response);
     const ProductReply& r = result.reply;
     ctx.log.WriteActivityLog(
-        detail ? "Inquiry Resp " + ask.logId + " 0." + r.Mti() + " 3." + r.Element(3) + " 4." +
-                     r.Element(4) + " 39." + r.Element(39)
-               : "Inquiry " + ask.logId + " Resp" + ResponseKeys(r));
+        !ask.resultLog.empty()
+            ? ask.resultLog + ResponseKeys(r)
+            : detail ? "Inquiry Resp " + ask.logId + " 0." + r.Mti() + " 3." + r.Element(3) +
+                           " 4." + r.Element(4) + " 39." + r.Element(39)
+                     : "Inquiry " + ask.logId + " Resp" + ResponseKeys(r));
     result.ok = Succeeded(r, kInquiryCode);
     if (!result.ok && showRefusal)
         ShowHostText(ctx.ui, r.Element(62), kInquiryTroubleText, ask.refusalShape, area);
@@ -41,6 +45,12 @@ bool CashCovers(OperatorUi& ui, Money cash, Money total, std::string_view totalT
     else
         ShowOperatorMessage(ui, MessageCode(area, 'I'), 13, totalText);
     return false;
+}
+
+std::string PaymentTroubleText(std::string_view number) {
+    return "Ada kegagalan proses pelunasan, untuk Idpel: " + std::string(number) +
+           "\r\r\nSilahkan coba ulangi sekali lagi !\r\nAtau konfirmasikan no.IDPEL yang gagal "
+           "ke petugas  !!";
 }
 
 bool Confirmed(OperatorUi& ui, std::string_view text, std::string_view area) {
@@ -69,19 +79,31 @@ ProductReply FetchSheet(AppContext& ctx, std::string_view inquiryBody, int k,
 }
 
 void FetchFurtherSheets(AppContext& ctx, const FurtherSheets& run, std::string_view area) {
-    const std::string prefix = "Payment L pc." + run.productCode + " id." + run.customer;
+    const bool ownLog = run.resultLog.empty();
+    const std::string prefix = ownLog ? "Payment L pc." + run.productCode + " id." + run.customer
+                                      : "Payment L id." + run.customer;
+    std::string element48 = run.element48;
     for (int k = 1; k < run.sheets; ++k) {
         ctx.log.WriteActivityLog(prefix + " 3." + std::string(kFollowUpCode) + " L." +
                                  std::to_string(k));
-        const ProductReply sheet = FetchSheet(ctx, run.inquiryBody, k, run.element48);
-        const std::string text = run.withStub ? ReceiptWithStub(sheet) : sheet.Element(62);
+        const ProductReply sheet = FetchSheet(ctx, run.inquiryBody, k, element48);
+        const std::string text = run.withStub  ? ReceiptWithStub(sheet)
+                                 : run.with121 ? sheet.Element(62) + sheet.Element(121)
+                                               : sheet.Element(62);
         // The host answers a good sheet with the payment's processing code.
-        if (Succeeded(sheet, kPaymentCode))
-            PrintReplyReceipt(ctx, sheet, text, run.productCode);
-        else
-            ShowHostText(ctx.ui, text, "Ada kegagalan proses pelunasan",
+        if (Succeeded(sheet, kPaymentCode)) {
+            PrintReplyReceipt(ctx, sheet, text,
+                              run.codeFromReply ? Copy(sheet.Element(48), 1, 6) : run.productCode);
+            if (run.refreshBalance) ctx.engine.RefreshBalance();
+            if (run.chainElement48 && !sheet.Element(48).empty()) element48 = sheet.Element(48);
+        } else {
+            ShowHostText(ctx.ui, text,
+                         run.failureText.empty() ? "Ada kegagalan proses pelunasan"
+                                                 : run.failureText,
                          {true, LineBreaks::CrShiftOut}, area);
-        ctx.log.WriteActivityLog(prefix + " 39." + sheet.Element(39));
+        }
+        ctx.log.WriteActivityLog(ownLog ? prefix + " 39." + sheet.Element(39)
+                                        : run.resultLog + ResponseKeys(sheet));
     }
 }
 

@@ -37,7 +37,11 @@ struct InquiryAsk {
     std::string e120;
     std::string logId;  // "id.<number> pc.<code>": the log lines' key
     InquiryStyle style = InquiryStyle::List;
-    HostTextShape refusalShape;  // of the host's text when the step shows a refusal
+    HostTextShape refusalShape{};  // of the host's text when the step shows a refusal
+    // What the operator is told when no reply came; empty: kInquiryTroubleText.
+    std::string noReplyText{};
+    // The log line of the reply, before its keys (0, 3, 39); empty: as the style says.
+    std::string resultLog{};
 };
 struct InquiryResult {
     bool ok = false;  // "00", "0210", "380000"
@@ -53,6 +57,11 @@ InquiryResult InquiryStep(AppContext& ctx, const InquiryAsk& ask, bool showRefus
 // "ANDA BELUM MEMASUKAN RUPIAH BAYAR" (no cash typed) or catalogue 13 with the total as shown.
 bool CashCovers(OperatorUi& ui, Money cash, Money total, std::string_view totalText,
                 std::string_view area = kProductArea);
+
+// What the operator is told of a customer's payment that failed without a text of the host:
+// "Ada kegagalan proses pelunasan, untuk Idpel: " + number and the advice to try once more or
+// report the number.
+std::string PaymentTroubleText(std::string_view number);
 
 // area ":C-TR" 100 with the text: true only on "&Ya".
 bool Confirmed(OperatorUi& ui, std::string_view text, std::string_view area = kProductArea);
@@ -79,9 +88,9 @@ ProductReply FetchSheet(AppContext& ctx, std::string_view inquiryBody, int k,
                         std::string_view element48);
 
 // Sheets 1 to sheets - 1 of a bill whose payment reply announced them, each printed as it comes
-// (element 62 + "[*-*]" + 63 when withStub, else 62). A refused sheet shows the host's text
-// (or "Ada kegagalan proses pelunasan") without the stub marker and with "|" as CR + byte 14;
-// the next sheet is still asked for. Sheets move no money.
+// (element 62 + "[*-*]" + 63 when withStub, element 62 + 121 when with121, else 62). A refused
+// sheet shows the host's text (or the failure text) without the stub marker and with "|" as
+// CR + byte 14; the next sheet is still asked for. Sheets move no money.
 struct FurtherSheets {
     std::string inquiryBody;  // the stored inquiry reply, MTI first
     std::string element48;    // element 48 of the payment reply
@@ -89,6 +98,19 @@ struct FurtherSheets {
     std::string productCode;  // of the receipts and the log lines
     std::string customer;     // of the log lines
     bool withStub = true;
+    bool with121 = false;
+    // Each sheet is asked with element 48 of the reply before it (the payment's for the first).
+    bool chainElement48 = false;
+    // The deposit is asked for again after every printed sheet.
+    bool refreshBalance = false;
+    // The log lines: empty, "Payment L pc.<code> id.<customer>" before (+ " 3.170000 L.<k>")
+    // and after (+ " 39.<element 39>"); otherwise "Payment L id.<customer>" before and
+    // resultLog + the reply's keys after.
+    std::string resultLog{};
+    // Told when a refused sheet has no text; empty: "Ada kegagalan proses pelunasan".
+    std::string failureText{};
+    // The receipts' product code is the first six characters of each sheet's element 48.
+    bool codeFromReply = false;
 };
 void FetchFurtherSheets(AppContext& ctx, const FurtherSheets& run,
                         std::string_view area = kProductArea);

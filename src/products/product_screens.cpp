@@ -4,6 +4,7 @@
 #include "products/pln_postpaid_detail.h"
 #include "products/pln_prepaid.h"
 #include "products/prepaid_credit.h"
+#include "products/water_telecom.h"
 #include "products/remittance.h"
 #include "products/single_bill.h"
 #include "products/topup.h"
@@ -29,6 +30,10 @@ void RegisterProductScreens(ScreenRegistry& registry) {
     registry.Add("Tf_VoucherGame", [](AppContext& ctx, QWidget* parent) -> QWidget* {
         return new Tf_VoucherGame(ctx, parent);
     });
+    for (const WaterTelecomMember* member : {&kWaterMember, &kTelecomMember})
+        registry.Add(member->screenName, [member](AppContext& ctx, QWidget* parent) -> QWidget* {
+            return new WaterTelecomScreen(ctx, *member, parent);
+        });
     registry.Add("Tf_Remittance", [](AppContext& ctx, QWidget* parent) -> QWidget* {
         return new Tf_Remittance(ctx, parent);
     });

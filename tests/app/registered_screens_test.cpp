@@ -14,8 +14,6 @@ namespace {
 
 // Screens not built yet. Remove a name when its screen registers.
 const std::set<std::string> kNotBuiltYet = {
-    "Tf_Telkomunikasi",
-    "Tf_pdam",
     "Tf_Kolektif",
     "Tf_PaymentKolektifPLN",
     "Tf_MultiFinance",

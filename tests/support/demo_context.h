@@ -28,6 +28,7 @@
 #include "sim/session.h"
 #include "sim/single_bill.h"
 #include "sim/train.h"
+#include "sim/water_telecom.h"
 #include "support/fake_platform.h"
 #include "support/fixed_clock.h"
 #include "support/fixtures.h"
@@ -115,6 +116,7 @@ class DemoHostContext : public TestContext {
           credit(products),
           singleBill(clock, products),
           train(clock, products),
+          waterTelecom(clock, products),
           session(ctx().hostProfile, clock),
           messages(clock),
           deposit(clock),
@@ -142,6 +144,9 @@ class DemoHostContext : public TestContext {
         singleBill.Register(host->Handlers());
         if (!train.Load(SourcePath("sim/data"), &error)) started = false, startError = error;
         train.Register(host->Handlers());
+        if (!waterTelecom.Load(SourcePath("sim/data"), &error))
+            started = false, startError = error;
+        waterTelecom.Register(host->Handlers());
         sim::RegisterReportFiles(host->Handlers());
         collective.Register(host->Handlers());
         sim::RegisterConsole(host->Handlers(), clock);
@@ -183,6 +188,7 @@ class DemoHostContext : public TestContext {
     sim::DemoPrepaid credit;  // phone credit, data packages and game vouchers
     sim::DemoSingleBill singleBill;  // BPJS, gas, property and vehicle tax, on top of pln
     sim::DemoTrain train;  // trains, on top of products
+    sim::DemoWaterTelecom waterTelecom;  // water and telecom customers, on top of those
     sim::DemoCollective collective;
     sim::DemoSession session;  // login, password policy, registration
     sim::DemoMessages messages;  // the helpdesk conversations ("624")

@@ -14,11 +14,26 @@ int ScriptedOperator::Present(const OperatorMessage& message) {
     return answer;
 }
 
+std::vector<std::string> ScriptedOperator::Texts() const {
+    std::vector<std::string> texts;
+    for (const OperatorMessage& m : messages_)
+        texts.push_back(m.code + ":" + std::to_string(m.number) + " " + m.text);
+    return texts;
+}
+
 int ScriptedOperator::AskAbortRetryIgnore(const std::string& text) {
     questions_.push_back(text);
     if (abortRetryIgnoreAnswers_.empty()) return kResultAbort;
     const int answer = abortRetryIgnoreAnswers_.front();
     abortRetryIgnoreAnswers_.pop_front();
+    return answer;
+}
+
+bool ScriptedOperator::AskOkCancel(const std::string& text) {
+    questions_.push_back(text);
+    if (okCancelAnswers_.empty()) return false;
+    const bool answer = okCancelAnswers_.front();
+    okCancelAnswers_.pop_front();
     return answer;
 }
 

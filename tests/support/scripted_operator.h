@@ -19,11 +19,16 @@ class ScriptedOperator : public OperatorUi {
     // The next Abort/Retry/Ignore question gets this answer; an empty queue answers Abort.
     void QueueAbortRetryIgnore(int result) { abortRetryIgnoreAnswers_.push_back(result); }
     int AskAbortRetryIgnore(const std::string& text) override;
-    // Every Abort/Retry/Ignore question asked, in order.
+    // The next OK/Cancel question gets this answer; an empty queue answers Cancel.
+    void QueueOkCancel(bool ok) { okCancelAnswers_.push_back(ok); }
+    bool AskOkCancel(const std::string& text) override;
+    // Every Abort/Retry/Ignore and OK/Cancel question asked, in order.
     const std::vector<std::string>& Questions() const { return questions_; }
 
     const std::vector<OperatorMessage>& Messages() const { return messages_; }
     const OperatorMessage& Last() const { return messages_.back(); }
+    // Every message as "code:number text", in order.
+    std::vector<std::string> Texts() const;
     // Confirmations that found the queue empty (they were answered "&Tidak").
     int UnansweredConfirmations() const { return unanswered_; }
     void Clear() { messages_.clear(); }
@@ -33,6 +38,7 @@ class ScriptedOperator : public OperatorUi {
     std::vector<OperatorMessage> messages_;
     int unanswered_ = 0;
     std::deque<int> abortRetryIgnoreAnswers_;
+    std::deque<bool> okCancelAnswers_;
     std::vector<std::string> questions_;
 };
 

@@ -115,4 +115,11 @@ int WidgetOperatorUi::AskAbortRetryIgnore(const std::string& text) {
     }
 }
 
+bool WidgetOperatorUi::AskOkCancel(const std::string& text) {
+    QMessageBox box(QMessageBox::Question, ToQString("Konfirmasi"), DisplayText(text),
+                    QMessageBox::Ok | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Ok);
+    return box.exec() == QMessageBox::Ok;
+}
+
 }  // namespace tago

@@ -45,6 +45,7 @@ class WidgetOperatorUi : public OperatorUi {
   public:
     int Present(const OperatorMessage& message) override;
     int AskAbortRetryIgnore(const std::string& text) override;
+    bool AskOkCancel(const std::string& text) override;
 };
 
 }  // namespace tago
