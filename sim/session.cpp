@@ -336,7 +336,8 @@ void DemoSession::OnLogin(const DemoRequest& request, DemoReply& reply) {
     fields[1] = "3";
     fields[2] = "false";
     fields[3] = "true";
-    fields[4] = "iklan-demo.jpg";
+    // The advertisement picture, by its address on the demo web server.
+    fields[4] = "http://127.0.0.1:22680/banner/iklan-demo.jpg";
     fields[5] = nameCity[1];
     fields[6] = account->idPP;
     fields[7] = nameCity[0];
@@ -347,7 +348,8 @@ void DemoSession::OnLogin(const DemoRequest& request, DemoReply& reply) {
     fields[15] = account->terminalId;
     fields[16] = account->scenario == LoginScenario::DepositPopup ? "true" : "false";
     fields[17] = "0";
-    fields[18] = "AKTIF#TIDAK DIBLOKIR";
+    // No deposit check; the information text is fetched again every 5 minutes.
+    fields[18] = "0#5";
     fields[19] = "1";
     fields[22] = " http://127.0.0.1:22680/banner/larisnet/info_pp.html#pp=ID-PP&mitra=MITRA-ID ";
     fields[23] = "1";

@@ -19,6 +19,7 @@
 #include "core/update/update_settings.h"
 #include "host/ui/busy_window.h"
 #include "platform/platform.h"
+#include "platform/process_environment.h"
 #include "platform/single_instance.h"
 #include "session/login_window.h"
 #include "session/session_screens.h"
@@ -32,6 +33,8 @@ constexpr int kRestartLockWaitMs = 10000;
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // Before Qt looks for it: a desktop session without a runtime folder gets a private one.
+    tago::EnsureRuntimeFolder(QDir::tempPath().toStdString());
     // Qt WebEngine wants shared GL contexts decided before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
@@ -69,6 +72,8 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     tago::AppContext& ctx = *context;
+    // Before the first web page: the browser's diagnostics only in the debug mode.
+    tago::QuietEmbeddedBrowser(ctx.startup.DebugMode);
     tago::RegisterScreens(ctx);
 
     tago::StartupServices startup = ctx.StartupServicesFor(

@@ -36,7 +36,7 @@ void InstallConsole(AppContext& ctx) {
     RegisterConsoleScreens(ctx.screens);
     ctx.hooks.openConsole = [&ctx](QWidget* parent) {
         TF_MenuUtama console(ctx, parent);
-        console.setWindowState(Qt::WindowMaximized);
+        console.FitToScreen();
         console.exec();
     };
     ctx.hooks.createSettings = [&ctx](QWidget* parent) -> QWidget* {

@@ -31,6 +31,7 @@
 #include "core/system_helpers.h"
 #include "core/text.h"
 #include "core/ui/message_window.h"
+#include "core/ui/widgets.h"
 #include "platform/platform.h"
 
 namespace tago {
@@ -41,6 +42,11 @@ constexpr int kMenuColumnWidth = 215;
 constexpr int kTickMs = 1000;
 // The longest information interval a timer can count in milliseconds.
 constexpr int kMaxInfoMinutes = 35791;
+
+// An item without a caption does nothing: it only keeps its place in the bar.
+bool BlankItem(const MenuItemDef& item) {
+    return Trim(item.caption).empty();
+}
 
 bool ItemTagBar(const std::string& bar) {
     return bar == "mnPLN" || bar == "mnMultibil" || bar == "mnAsuransi";
@@ -83,6 +89,7 @@ TF_MenuUtama::TF_MenuUtama(AppContext& ctx, QWidget* parent)
     setWindowTitle("TAGO CLIENT");
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     execDialog = [](QDialog& dialog) { return dialog.exec(); };
+    openWindow = [](QDialog& window) { window.show(); };
 
     auto* root = new QHBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
@@ -130,6 +137,8 @@ TF_MenuUtama::TF_MenuUtama(AppContext& ctx, QWidget* parent)
 }
 
 TF_MenuUtama::~TF_MenuUtama() {
+    for (const auto& [name, screen] : screens_)
+        if (screen) disconnect(screen.data(), nullptr, this, nullptr);
     Timer2->stop();
     qApp->removeEventFilter(this);
     ctx_.engine.SetBalanceView({});
@@ -164,6 +173,12 @@ void TF_MenuUtama::BuildLeftColumn() {
         for (std::size_t i = 0; i < def.items.size(); ++i) {
             auto* button = new QPushButton(Caption(def.items[i].caption), bar.items);
             button->setFlat(true);
+            if (BlankItem(def.items[i])) {
+                // A spacer among the items: nothing to press, nothing to read out.
+                button->setEnabled(false);
+                button->setFocusPolicy(Qt::NoFocus);
+                button->setAccessibleName("kosong");
+            }
             button->setStyleSheet("text-align: left; padding: 2px;");
             if (!def.items[i].hint.empty()) button->setToolTip(ToQString(def.items[i].hint));
             itemsLayout->addWidget(button);
@@ -220,13 +235,16 @@ void TF_MenuUtama::BuildTop() {
     pAtas->setObjectName("pAtas");
     auto* top = new QHBoxLayout(pAtas);
     top->setContentsMargins(4, 2, 4, 2);
-    txtTgl = NewLabel("", pAtas, "txtTgl");
+    // The status line grows long while a refresh runs: it is cut, never widens the console.
+    txtTgl = new ElidedLabel(pAtas);
+    txtTgl->setObjectName("txtTgl");
     top->addWidget(txtTgl, 1);
     lblKoneksi = NewLabel("  KONEKSI", pAtas, "lblKoneksi");
     top->addWidget(lblKoneksi);
     for (std::size_t i = 0; i < rdCon.size(); ++i) {
         rdCon[i] = new QRadioButton(QString::number(i + 1), pAtas);
         rdCon[i]->setObjectName(QString("rdCon%1").arg(i + 1));
+        rdCon[i]->setAccessibleName(QString("KONEKSI %1").arg(i + 1));
         top->addWidget(rdCon[i]);
         const int link = static_cast<int>(i) + 1;
         connect(rdCon[i], &QRadioButton::clicked, this, [this, link] {
@@ -657,6 +675,8 @@ bool TF_MenuUtama::OpenScreen(const std::string& className) {
         screens_.erase(previous);
     }
     HideProductScreens();
+    // The shortcut pictures stay hidden while a product screen exists, shown or not.
+    HideShortcuts();
     QWidget* screen = CreateScreen(className, pUtama);
     if (screen == nullptr) {
         ShowOperatorMessage(ctx_.ui, "F02:I-TR", 100, kMenuNotReadyText);
@@ -668,6 +688,10 @@ bool TF_MenuUtama::OpenScreen(const std::string& className) {
     palette.setColor(QPalette::Window, QColor(0xF0, 0xF4, 0xF8));
     screen->setPalette(palette);
     screens_[className] = screen;
+    connect(screen, &QObject::destroyed, this, [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { ShowShortcutsAgain(); }, Qt::QueuedConnection);
+    });
     if (auto* settings = qobject_cast<Tf_konfigClient*>(screen)) settings_ = settings;
     // A screen that chose its own size keeps it.
     if (!screen->testAttribute(Qt::WA_Resized)) screen->adjustSize();
@@ -713,10 +737,26 @@ Tf_konfigClient* TF_MenuUtama::SettingsScreen() const {
 }
 
 void TF_MenuUtama::LayOutWorkArea() {
+    constexpr int kTop = 2;
+    if (pUtama->layout() != nullptr) pUtama->layout()->activate();
+    // The screens lie between the top of the work area and its bottom strip.
+    const int bottom = pBawah->isHidden() || pBawah->geometry().top() <= kTop
+                           ? pUtama->height()
+                           : pBawah->geometry().top();
+    const QSize area(pUtama->width(), std::max(0, bottom - kTop));
+    const bool laidOut = isVisible() && area.width() > 0 && area.height() > 0;
+    const bool narrowDesktop = ScreenRect(this).width() == 800;
     for (const auto& [name, screen] : screens_) {
         if (!screen) continue;
+        if (laidOut && FillsWorkArea(screen) && !narrowDesktop) {
+            screen->setGeometry(QRect(QPoint(0, kTop), area));
+            continue;
+        }
+        if (laidOut && (screen->width() > area.width() || screen->height() > area.height()))
+            screen->resize(std::min(screen->width(), area.width()),
+                           std::min(screen->height(), area.height()));
         const int left = std::max(0, (pUtama->width() - screen->width()) / 2);
-        screen->move(left, 2);
+        screen->move(left, kTop);
     }
 }
 
@@ -757,14 +797,34 @@ void TF_MenuUtama::ShowProductNotice(int kind) {
     execDialog(popup);
 }
 
-void TF_MenuUtama::showBrowser(const std::string& address, int width, int height) {
-    if (Trim(address).empty() || browserShown_) return;
+bool TF_MenuUtama::BrowserMayOpen(const std::string& address) {
+    if (Trim(address).empty() || browserShown_) return false;
     if (!IsWebAddress(address)) {
         ctx_.log.WriteActivityLog("[WEB] alamat tidak dibuka: bukan alamat web http/https");
-        return;
+        return false;
     }
     browserShown_ = true;
+    return true;
+}
+
+void TF_MenuUtama::showBrowser(const std::string& address, int width, int height) {
+    if (!BrowserMayOpen(address)) return;
     ConsoleWebWindow window(this);
+    PlaceWebWindow(window, width, height);
+    window.Navigate(address);
+    execDialog(window);
+}
+
+void TF_MenuUtama::ShowInfoPage(const std::string& address) {
+    if (!BrowserMayOpen(address)) return;
+    auto* window = new ConsoleWebWindow(this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    PlaceWebWindow(*window, 0, 0);
+    window->Navigate(address);
+    openWindow(*window);
+}
+
+void TF_MenuUtama::PlaceWebWindow(QDialog& window, int width, int height) {
     const QPoint area = pUtama->mapToGlobal(QPoint(0, 0));
     const QRect screen = ScreenRect(this);
     const int w = width <= 0 ? pUtama->width() : width;
@@ -774,8 +834,6 @@ void TF_MenuUtama::showBrowser(const std::string& address, int width, int height
     const int h = height <= 0 ? pUtama->height() : height;
     const int top = height <= 0 ? area.y() : screen.y() + (screen.height() - height) / 2;
     window.setGeometry(left, top, w, h);
-    window.Navigate(address);
-    execDialog(window);
 }
 
 void TF_MenuUtama::OpenQrisPage() {
@@ -911,7 +969,8 @@ bool TF_MenuUtama::eventFilter(QObject* watched, QEvent* event) {
                 RunAction("acRefreshBlokPP");
             break;
         case QEvent::Resize:
-            if (watched == pUtama) LayOutWorkArea();
+        case QEvent::Move:
+            if (watched == pUtama || watched == pBawah) LayOutWorkArea();
             break;
         default:
             break;
@@ -1003,7 +1062,10 @@ void TF_MenuUtama::acRefreshBlokPPExecute() {
                 imgDownload->hide();
                 std::string page = ReplaceAll(ctx_.session.InfoPageUrl, "ID-PP", ctx_.config.IdPP);
                 page = ReplaceAll(page, "MITRA-ID", ctx_.config.CaId);
-                showBrowser(page, 0, 0);
+                // The page stays over the console while the menus open and the balance below
+                // is fetched: the cashier can read both.
+                menuColumn_->setEnabled(ctx_.console.MenuEnabled);
+                ShowInfoPage(page);
             }
             ctx_.engine.RefreshBalance();
         }
@@ -1169,14 +1231,53 @@ bool TF_MenuUtama::ApplyMenuRights() {
         bar.header->setEnabled(r.enabled);
         for (std::size_t i = 0; i < bar.buttons.size(); ++i) {
             bar.buttons[i]->setVisible(r.items[i].visible);
-            bar.buttons[i]->setEnabled(r.items[i].enabled);
+            bar.buttons[i]->setEnabled(r.items[i].enabled && !BlankItem(bar.def->items[i]));
         }
     }
     console.ReportOption = rights.reportOption;
-    if (rights.shortcutStrip) pnlMenuAtas->show();
-    for (std::size_t n = 0; n < imgMenu.size(); ++n)
-        if (rights.shortcuts[n]) imgMenu[n]->setVisible(*rights.shortcuts[n]);
+    ApplyShortcuts(rights);
     return true;
+}
+
+void TF_MenuUtama::ApplyShortcuts(const MenuRights& rights) {
+    if (rights.shortcutStrip) pnlMenuAtas->show();
+    for (std::size_t n = 0; n < imgMenu.size(); ++n) {
+        // Pictures the rights leave as they were come back as they were before a screen hid
+        // them.
+        const bool shown = rights.shortcuts[n] ? *rights.shortcuts[n]
+                           : shortcutsHeld_    ? shortcutsBefore_[n]
+                                               : !imgMenu[n]->isHidden();
+        imgMenu[n]->setVisible(shown);
+    }
+    if (rights.shortcutStrip) shortcutsHeld_ = false;
+}
+
+void TF_MenuUtama::HideShortcuts() {
+    if (!shortcutsHeld_)
+        for (std::size_t n = 0; n < imgMenu.size(); ++n)
+            shortcutsBefore_[n] = !imgMenu[n]->isHidden();
+    shortcutsHeld_ = true;
+    for (QToolButton* picture : imgMenu)
+        picture->hide();
+}
+
+void TF_MenuUtama::ShowShortcutsAgain() {
+    if (ending_ || configOnly_ || !shortcutsHeld_ || hasform() ||
+        !ctx_.console.ProductCode.empty())
+        return;
+    const MenuRights rights = CekMenuUtama(ctx_.console.MenuRights,
+                                           ctx_.console.TransactionMenusEnabled, false);
+    // Rights that cannot be read are the next refresh's to report.
+    if (rights.ok) ApplyShortcuts(rights);
+}
+
+void TF_MenuUtama::FitToScreen() {
+    const QScreen* shown = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    if (shown == nullptr) return;
+    const QRect area = shown->availableGeometry();
+    setMaximumSize(area.size());
+    setGeometry(area);
+    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void TF_MenuUtama::EndApplication() {

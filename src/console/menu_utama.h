@@ -37,6 +37,9 @@ class TF_MenuUtama : public QDialog {
     ~TF_MenuUtama() override;
 
     bool ConfigOnly() const { return configOnly_; }
+    // The console as it opens: the whole screen it is on (maximised where a window manager
+    // does that), never larger.
+    void FitToScreen();
 
     // After the window has appeared: the connection of the settings, then prepare_menu. Runs
     // once; showing the console posts it.
@@ -57,6 +60,8 @@ class TF_MenuUtama : public QDialog {
     bool showTopUp();
     void ShowProductNotice(int kind);
     void showBrowser(const std::string& address, int width, int height);
+    // The partner's information page after a refresh: over the console, not modal.
+    void ShowInfoPage(const std::string& address);
     void ConnectionChoice(int link);
     void buKeluarClick();
 
@@ -77,6 +82,9 @@ class TF_MenuUtama : public QDialog {
 
     // Modal windows go through this, so tests can look at them instead of waiting.
     std::function<int(QDialog&)> execDialog;
+    // Windows that stay over the console without holding it up (the partner's information
+    // page) go through this.
+    std::function<void(QDialog&)> openWindow;
 
     // The idle time as the console measures it: the desktop's where the platform tells it,
     // else since the last key or mouse input of this application.
@@ -157,6 +165,9 @@ class TF_MenuUtama : public QDialog {
     void SetGauge(int value);
     void HideGauge();
     void LayOutWorkArea();
+    void ApplyShortcuts(const MenuRights& rights);
+    void HideShortcuts();
+    void ShowShortcutsAgain();
 
     bool OpenProductScreen(const std::string& action);
     bool OpenScreen(const std::string& className);
@@ -180,6 +191,8 @@ class TF_MenuUtama : public QDialog {
     void act_skExecute();
     void actWebReportExecute();
     void OpenQrisPage();
+    bool BrowserMayOpen(const std::string& address);
+    void PlaceWebWindow(QDialog& window, int width, int height);
     void MessageIconClick();
 
     AppContext& ctx_;
@@ -196,6 +209,9 @@ class TF_MenuUtama : public QDialog {
     bool browserShown_ = false;
     int adKind_ = 0;
     int infoIntervalMinutes_ = 0;
+    // Whether a product screen hid the shortcut pictures, and which showed before.
+    bool shortcutsHeld_ = false;
+    std::array<bool, kShortcutPictures> shortcutsBefore_{};
     QDateTime lastInput_;
 };
 

@@ -4,6 +4,8 @@
 #include <QHeaderView>
 #include <QScrollBar>
 
+#include "paykit/grid_accessible.h"
+
 namespace tago {
 namespace {
 
@@ -29,6 +31,8 @@ BillGrid::BillGrid(const char* objectName, std::vector<GridColumn> columns, QWid
     horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     if (responseColumn_ >= 0) setColumnHidden(responseColumn_, true);
     setAccessibleName(QString::fromLatin1(objectName));
+    // A screen reader sees the columns that show, never the stored reply.
+    UseVisibleColumnsTable(staticMetaObject.className());
     connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (filling_ || item == nullptr || item->column() != checkColumn_) return;
         emit rowTicked(item->row(), item->checkState() == Qt::Checked);

@@ -7,6 +7,7 @@
 #include "context/app_context.h"
 #include "core/operator_messages.h"
 #include "core/ui/rupiah_edit.h"
+#include "core/ui/widgets.h"
 #include "paykit/amounts.h"
 #include "paykit/bill_grid.h"
 #include "paykit/cash_panel.h"
@@ -48,6 +49,8 @@ std::vector<GridColumn> BillColumns() {
 Tf_pln_postpaidfm::Tf_pln_postpaidfm(AppContext& ctx, QWidget* parent)
     : ProductScreen(ctx, kProductCode, parent) {
     setObjectName("Tf_pln_postpaidfm");
+    // The bill list needs the width: the screen takes the whole work area.
+    SetFillsWorkArea(this);
 
     const PlnTitleRow top = MakePlnTitleRow("PEMBAYARAN REKENING LISTRIK", this);
     imgProduk_ = top.picture;

@@ -178,6 +178,10 @@ void TF_LoginUSER::BuildControls() {
     }
     txtAlamat = new QPlainTextEdit(this);
     txtAlamat->setGeometry(kFieldLeft, 100, kFieldWidth + 60, 110);
+    lblProvinsi->setBuddy(cbxProvinsi);
+    lblKabupaten->setBuddy(cbxkabupaten);
+    lblKecamatan->setBuddy(cbxKecamatan);
+    lblDesa->setBuddy(cbxDesa);
     for (QWidget* w : std::initializer_list<QWidget*>{lblProvinsi, lblKabupaten, lblKecamatan,
                                                       lblDesa, cbxProvinsi, cbxkabupaten,
                                                       cbxKecamatan, cbxDesa, txtAlamat})
@@ -194,6 +198,10 @@ void TF_LoginUSER::BuildControls() {
     txtIDMitra = Field(this, 10, 190);
     for (QLineEdit* edit : {txtNama, txtNoHp, txtEmail, txtIDMitra})
         ForceLowerCase(edit);
+    Label9->setBuddy(txtNama);
+    Label10->setBuddy(txtNoHp);
+    Label11->setBuddy(txtEmail);
+    Label12->setBuddy(txtIDMitra);
     for (QWidget* w : std::initializer_list<QWidget*>{Label9, Label10, Label11, Label12, txtNama,
                                                       txtNoHp, txtEmail, txtIDMitra})
         w->hide();
@@ -455,6 +463,7 @@ void TF_LoginUSER::EnterLocationStep2() {
                                                       cbxDesa, lblKabupaten, lblKecamatan, lblDesa})
         w->hide();
     lblProvinsi->setText("ALAMAT LOKET");
+    lblProvinsi->setBuddy(txtAlamat);
     txtAlamat->show();
     txtAlamat->setFocus();
 }

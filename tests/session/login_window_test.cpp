@@ -77,7 +77,8 @@ TEST_F(SessionTest, ASuccessfulLoginFillsTheSessionAndOpensTheConsole) {
     EXPECT_TRUE(s.InsuranceDefault);
     EXPECT_EQ(s.DepositBank, "BANK DEMO");
     EXPECT_EQ(s.MessagePartners, "QAL");
-    EXPECT_EQ(s.BlockInfo, "AKTIF|TIDAK DIBLOKIR");
+    EXPECT_EQ(s.BlockInfo, "0|5");
+    EXPECT_EQ(s.AdImages, "http://127.0.0.1:22680/banner/iklan-demo.jpg");
     EXPECT_EQ(s.InfoPageUrl,
               "http://127.0.0.1:22680/banner/larisnet/info_pp.html#pp=ID-PP&mitra=MITRA-ID");
     EXPECT_EQ(s.ProductFlags, (std::array<bool, 7>{true, true, false, true, false, true, false}));

@@ -2,9 +2,9 @@
 // (and a test) finds by their caption.
 #pragma once
 
+#include <QLabel>
 #include <QString>
 
-class QLabel;
 class QPushButton;
 class QWidget;
 
@@ -18,5 +18,23 @@ QPushButton* NamedButton(const char* objectName, const QString& caption, QWidget
 
 // A caption label attached to its field; the field is named by the caption.
 QLabel* FieldCaption(const QString& caption, QWidget* field, QWidget* parent);
+
+// A one-line label whose text, however long, never widens its window: what does not fit is
+// cut with "…" (text() keeps the whole text, and so does the accessible name).
+class ElidedLabel : public QLabel {
+    Q_OBJECT
+  public:
+    explicit ElidedLabel(QWidget* parent = nullptr);
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A screen that takes the console's whole work area above its bottom strip, instead of its
+// own size centred there.
+void SetFillsWorkArea(QWidget* screen);
+bool FillsWorkArea(const QWidget* screen);
 
 }  // namespace tago
