@@ -56,7 +56,8 @@ if [ "$(id -u)" = 0 ]; then
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "[tago] no display found: running the client under a virtual display (xvfb-run)"
-    xvfb-run -a "$BUILD/src/app/tago-client" "${@:3}"
+    # A shop PC's screen size.
+    xvfb-run -a -s "-screen 0 1366x768x24" "$BUILD/src/app/tago-client" "${@:3}"
 else
     "$BUILD/src/app/tago-client" "${@:3}"
 fi

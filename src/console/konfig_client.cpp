@@ -144,6 +144,8 @@ Tf_konfigClient::Tf_konfigClient(AppContext& ctx, QWidget* parent) : QWidget(par
     for (std::size_t i = 0; i < cpu.size(); ++i) {
         cpu[i] = new QLineEdit(page);
         cpu[i]->setObjectName(QString("cpu%1").arg(i + 1));
+        // Four parts under one caption: each named by it and its place.
+        cpu[i]->setAccessibleName(QString("ID CLIENT %1").arg(i + 1));
         LimitTyping(cpu[i], 8);
         cpu[i]->setReadOnly(true);
         ids->addWidget(cpu[i]);

@@ -389,8 +389,7 @@ void TF_MenuUtama::ApplyPartnerLooks() {
         imgBanner->setVisible(caId != "QGV");
     }
     // The login's location answer decides whether these partners see the info panel.
-    if (!configOnly_ && (caId == "RNO" || caId == "QAL") &&
-        ctx_.session.LocationInfo.size() <= 10)
+    if (!configOnly_ && (caId == "RNO" || caId == "QAL") && ctx_.session.LocationInfo.size() <= 10)
         pnlInfo->hide();
     if (caId == "QAL" && ctx_.config.ConfigTypePP == "7") {
         lblIdSetor->hide();
@@ -679,6 +678,7 @@ bool TF_MenuUtama::OpenScreen(const std::string& className) {
     HideShortcuts();
     QWidget* screen = CreateScreen(className, pUtama);
     if (screen == nullptr) {
+        ShowShortcutsAgain();
         ShowOperatorMessage(ctx_.ui, "F02:I-TR", 100, kMenuNotReadyText);
         return false;
     }
@@ -1262,11 +1262,10 @@ void TF_MenuUtama::HideShortcuts() {
 }
 
 void TF_MenuUtama::ShowShortcutsAgain() {
-    if (ending_ || configOnly_ || !shortcutsHeld_ || hasform() ||
-        !ctx_.console.ProductCode.empty())
+    if (ending_ || configOnly_ || !shortcutsHeld_ || hasform() || !ctx_.console.ProductCode.empty())
         return;
-    const MenuRights rights = CekMenuUtama(ctx_.console.MenuRights,
-                                           ctx_.console.TransactionMenusEnabled, false);
+    const MenuRights rights =
+        CekMenuUtama(ctx_.console.MenuRights, ctx_.console.TransactionMenusEnabled, false);
     // Rights that cannot be read are the next refresh's to report.
     if (rights.ok) ApplyShortcuts(rights);
 }

@@ -32,7 +32,7 @@ BillGrid::BillGrid(const char* objectName, std::vector<GridColumn> columns, QWid
     if (responseColumn_ >= 0) setColumnHidden(responseColumn_, true);
     setAccessibleName(QString::fromLatin1(objectName));
     // A screen reader sees the columns that show, never the stored reply.
-    UseVisibleColumnsTable(staticMetaObject.className());
+    UseVisibleColumnsTable(this);
     connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (filling_ || item == nullptr || item->column() != checkColumn_) return;
         emit rowTicked(item->row(), item->checkState() == Qt::Checked);

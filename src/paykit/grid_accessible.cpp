@@ -111,8 +111,7 @@ class CellAccessible : public QAccessibleInterface, public QAccessibleTableCellI
             state.invalid = true;
             return state;
         }
-        const QWidget* area =
-            row_ < 0 ? view_->horizontalHeader()->viewport() : view_->viewport();
+        const QWidget* area = row_ < 0 ? view_->horizontalHeader()->viewport() : view_->viewport();
         state.invisible = !area->isVisible() || !GlobalRect(area, area->rect()).intersects(rect());
         state.disabled = !view_->isEnabled();
         if (row_ < 0) return state;
@@ -152,9 +151,7 @@ class CellAccessible : public QAccessibleInterface, public QAccessibleTableCellI
     QAccessibleInterface* table() const override { return parent(); }
 
   private:
-    QModelIndex Index() const {
-        return view_->model()->index(row_, column_, view_->rootIndex());
-    }
+    QModelIndex Index() const { return view_->model()->index(row_, column_, view_->rootIndex()); }
 
     QPointer<QTableView> view_;
     const int row_;
@@ -314,10 +311,15 @@ QAccessibleInterface* VisibleColumnsFactory(const QString& className, QObject* o
 
 }  // namespace
 
-void UseVisibleColumnsTable(const char* className) {
+void UseVisibleColumnsTable(QTableView* view) {
     static std::once_flag installed;
     std::call_once(installed, [] { QAccessible::installFactory(&VisibleColumnsFactory); });
-    TableClasses().insert(className);
+    TableClasses().insert(view->metaObject()->className());
+    // While the view was being built, assistive tools may have been given the plain table's
+    // interface (hidden columns and all): it goes, so the next question gets this one.
+    QAccessibleInterface* known = QAccessible::queryAccessibleInterface(view);
+    if (known != nullptr && dynamic_cast<TableAccessible*>(known) == nullptr)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(known));
 }
 
 }  // namespace tago

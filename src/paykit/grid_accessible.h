@@ -8,8 +8,8 @@ class QTableView;
 
 namespace tago {
 
-// Makes every table view of that class (its meta-object class name, e.g. "tago::BillGrid")
-// present itself this way. Safe to call more than once.
-void UseVisibleColumnsTable(const char* className);
+// Makes the view, and every later view of its class, present itself this way. Called at the
+// end of the view's constructor.
+void UseVisibleColumnsTable(QTableView* view);
 
 }  // namespace tago

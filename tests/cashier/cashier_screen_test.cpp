@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -126,7 +127,9 @@ TEST_F(CashierScreen, TheReadmeOperatorsCounterFitsAndNamesEverything) {
         consoleOpened = true;
         TF_MenuUtama console(c);
         console.execDialog = [](QDialog&) { return 0; };
-        console.openWindow = [&](QDialog& page) { pages.push_back(FromQString(page.objectName())); };
+        console.openWindow = [&](QDialog& page) {
+            pages.push_back(FromQString(page.objectName()));
+        };
         console.FitToScreen();
         console.show();
         console.RunAfterShow();
@@ -174,8 +177,7 @@ TEST_F(CashierScreen, TheReadmeOperatorsCounterFitsAndNamesEverything) {
             const auto& [number, total] = totals[static_cast<std::size_t>(row)];
             EXPECT_EQ(FromQString(grid->item(row, Tf_pln_postpaidfm::colIdPelanggan)->text()),
                       number);
-            EXPECT_EQ(FromQString(grid->item(row, Tf_pln_postpaidfm::colTotTagihan)->text()),
-                      total)
+            EXPECT_EQ(FromQString(grid->item(row, Tf_pln_postpaidfm::colTotTagihan)->text()), total)
                 << number;
             sum += ParseRupiah(total);
         }

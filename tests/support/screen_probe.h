@@ -44,9 +44,8 @@ inline QRect CashierScreen() {
 // The widget's frame lies inside the screen rectangle.
 inline ::testing::AssertionResult InsideScreen(const QWidget& widget,
                                                const QRect& screen = CashierScreen()) {
-    const QRect frame = widget.isWindow()
-                            ? widget.frameGeometry()
-                            : QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size());
+    const QRect frame = widget.isWindow() ? widget.frameGeometry()
+                                          : QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size());
     if (screen.contains(frame)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << widget.objectName().toStdString() << " at " << frame.x() << "," << frame.y()
@@ -96,7 +95,8 @@ inline bool IsInput(const QAccessibleInterface& node) {
 
 inline std::string Describe(const QAccessibleInterface& node) {
     std::string where;
-    if (const QObject* object = node.object()) where = " (" + object->objectName().toStdString() + ")";
+    if (const QObject* object = node.object())
+        where = " (" + object->objectName().toStdString() + ")";
     return "role " + std::to_string(static_cast<int>(node.role())) + " '" +
            node.text(QAccessible::Name).toStdString() + "'" + where;
 }
@@ -144,8 +144,7 @@ inline std::vector<std::string> HiddenColumnsReported(QWidget& root) {
                     shown << table->model()->headerData(c, Qt::Horizontal).toString().trimmed();
             if (cells->columnCount() != shown.size())
                 reported.push_back(name + ": " + std::to_string(cells->columnCount()) +
-                                   " columns reported, " + std::to_string(shown.size()) +
-                                   " shown");
+                                   " columns reported, " + std::to_string(shown.size()) + " shown");
             for (int i = 0; i < node.childCount(); ++i) {
                 QAccessibleInterface* child = node.child(i);
                 if (child == nullptr || child->role() != QAccessible::ColumnHeader) continue;
