@@ -114,16 +114,23 @@ void Walk(QAccessibleInterface* node, const Visit& visit, int depth = 0) {
 }  // namespace probe_detail
 
 // Walks the accessibility tree under the widget as a screen reader does (shown nodes only) and
-// lists every enabled input or button whose name is blank or carries outer blanks.
+// lists every enabled input or button whose name is blank or carries outer blanks, and every
+// grid cell or column header whose name carries outer blanks.
 inline std::vector<std::string> UnnamedControls(QWidget& root) {
     std::vector<std::string> unnamed;
-    probe_detail::Walk(QAccessible::queryAccessibleInterface(&root),
-                       [&](QAccessibleInterface& node) {
-                           if (!probe_detail::IsInput(node) || node.state().disabled) return;
-                           const QString name = node.text(QAccessible::Name);
-                           if (name.trimmed().isEmpty() || name != name.trimmed())
-                               unnamed.push_back(probe_detail::Describe(node));
-                       });
+    probe_detail::Walk(
+        QAccessible::queryAccessibleInterface(&root), [&](QAccessibleInterface& node) {
+            const QString name = node.text(QAccessible::Name);
+            const bool padded = name != name.trimmed();
+            const bool cell =
+                node.role() == QAccessible::Cell || node.role() == QAccessible::ColumnHeader;
+            if (cell && padded && !probe_detail::IsInput(node)) {
+                unnamed.push_back(probe_detail::Describe(node));
+                return;
+            }
+            if (!probe_detail::IsInput(node) || node.state().disabled) return;
+            if (name.trimmed().isEmpty() || padded) unnamed.push_back(probe_detail::Describe(node));
+        });
     return unnamed;
 }
 
