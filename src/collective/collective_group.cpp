@@ -211,7 +211,7 @@ CollectiveGroupScreen::CollectiveGroupScreen(AppContext& ctx, CollectiveKind kin
     const std::string id = ctx_.collectiveSync.NextCollectorId(variant_.collectorCode);
     if (id.empty()) {
         // Without a collector ID there is nothing this screen can register.
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
         return;
     }
     txtIdKolektor->setText(ToQString(id));
