@@ -69,11 +69,6 @@ void DemoCollectiveBills::OnInquiry(const DemoRequest& in, DemoReply& out) {
         out.fault = Fault::CloseWithoutReply;
         return;
     }
-    if (b->behaviour != "ok" && b->behaviour != "payment-refused") {
-        Refuse(out, b->behaviour, "IDPEL " + b->customer + "|TAGIHAN TIDAK DAPAT DIPROSES (" +
-                                      b->behaviour + ")");
-        return;
-    }
     const std::string months = Joined(b->months);
     // Water bills carry their months in the reference columns, other products in element 70.
     const bool water = b->product.front() == '4';
@@ -84,6 +79,12 @@ void DemoCollectiveBills::OnInquiry(const DemoRequest& in, DemoReply& out) {
     out.message.SetBit(48, BillRecord(bill, clock_.Now(), ++recordIds_));
     out.message.SetBit(62, months);
     if (!water) out.message.SetBit(70, months);
+    // Another code comes with the customer's record too, as a host names whom it refuses.
+    if (b->behaviour != "ok" && b->behaviour != "payment-refused") {
+        out.message.SetBit(39, b->behaviour);
+        out.message.SetBit(62, "IDPEL " + b->customer + "|TAGIHAN TIDAK DAPAT DIPROSES (" +
+                                   b->behaviour + ")");
+    }
 }
 
 void DemoCollectiveBills::OnPayment(const DemoRequest& in, DemoReply& out) {

@@ -315,8 +315,8 @@ TEST_F(CollectiveScreens, MultiBillerMembersUseTheirProductsEndpoints) {
     QTest::mouseClick(group->btnCetakDaftar, Qt::LeftButton);
     EXPECT_EQ(demo.collective.Requests("005"), 1);  // "65" only
     ASSERT_GT(report.size(), 10u);
-    EXPECT_EQ(report[9].substr(0, 28), "    1 | 800100200300         ");
-    EXPECT_NE(report[9].find("| MAR24-MEI24 |"), std::string::npos);  // water: the references
+    EXPECT_EQ(report[9].substr(0, 28), "    1 | 800100200300" + std::string(8, ' '));
+    EXPECT_NE(report[9].find("| APR24-MEI24 |"), std::string::npos);  // water: the references
 
     auto* batch = Open<CollectiveBatchScreen>("Tf_PaymentKolektifMB");
     ASSERT_NE(batch, nullptr);
