@@ -72,8 +72,9 @@ void DemoCollectiveBills::OnInquiry(const DemoRequest& in, DemoReply& out) {
     const std::string months = Joined(b->months);
     // Water bills carry their months in the reference columns, other products in element 70.
     const bool water = b->product.front() == '4';
-    const DemoBill bill{b->product, b->customer, "", b->name, b->bill, b->admin,
-                        water ? months : std::string(), ""};
+    const DemoBill bill{
+        b->product, b->customer, "", b->name, b->bill, b->admin, water ? months : std::string(),
+        ""};
     out.message.SetBit(39, "00");
     out.message.SetBit(4, std::to_string(b->bill + b->admin));
     out.message.SetBit(48, BillRecord(bill, clock_.Now(), ++recordIds_));
@@ -82,8 +83,8 @@ void DemoCollectiveBills::OnInquiry(const DemoRequest& in, DemoReply& out) {
     // Another code comes with the customer's record too, as a host names whom it refuses.
     if (b->behaviour != "ok" && b->behaviour != "payment-refused") {
         out.message.SetBit(39, b->behaviour);
-        out.message.SetBit(62, "IDPEL " + b->customer + "|TAGIHAN TIDAK DAPAT DIPROSES (" +
-                                   b->behaviour + ")");
+        out.message.SetBit(
+            62, "IDPEL " + b->customer + "|TAGIHAN TIDAK DAPAT DIPROSES (" + b->behaviour + ")");
     }
 }
 
@@ -125,7 +126,8 @@ void DemoCollectiveBills::OnSheet(const DemoRequest& in, DemoReply& out) {
     const auto paid = paid_.find(Trim(in.message.GetBit(37)));
     if (paid == paid_.end()) return PassOn(before_.followUp, in, out);
     const CollectiveBill& b = *paid->second;
-    seen_.push_back({in.entry, in.message.GetBit(3), b.product, b.customer, in.message.GetBit(120)});
+    seen_.push_back(
+        {in.entry, in.message.GetBit(3), b.product, b.customer, in.message.GetBit(120)});
     const int k = ToIntOrZero(in.message.GetBit(120));
     if (k < 1 || k >= b.sheets) {
         Refuse(out, "25", "LEMBAR TAGIHAN TIDAK ADA");

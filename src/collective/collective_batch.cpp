@@ -1,5 +1,7 @@
 #include "collective/collective_batch.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -45,10 +47,10 @@ CollectiveBatchScreen::CollectiveBatchScreen(AppContext& ctx, CollectiveKind kin
     chooser->addWidget(cbxTambahAnggota);
     chooser->addStretch(1);
 
-    std::vector<GridColumn> columns = {{"NO", GridColumn::Text},
-                                       {kind == CollectiveKind::Bpjs ? "NO VA" : "ID PELANGGAN",
-                                        GridColumn::Text},
-                                       {"NAMA", GridColumn::Text}};
+    std::vector<GridColumn> columns = {
+        {"NO", GridColumn::Text},
+        {kind == CollectiveKind::Bpjs ? "NO VA" : "ID PELANGGAN", GridColumn::Text},
+        {"NAMA", GridColumn::Text}};
     if (kind == CollectiveKind::Bpjs) {
         extraColumn_ = 3;
         tagihanColumn_ = 4;
@@ -163,7 +165,8 @@ void CollectiveBatchScreen::SelectEndpointFor(const std::string& productCode) {
     int entry = variant_.endpointEntry;
     if (entry == 0) entry = MultiBillerEntry(productCode);
     if (entry > 0)
-        ctx_.channel.SelectEndpoint(ctx_.channelState.ServiceEndpoint[static_cast<std::size_t>(entry)]);
+        ctx_.channel.SelectEndpoint(
+            ctx_.channelState.ServiceEndpoint[static_cast<std::size_t>(entry)]);
 }
 
 Money CollectiveBatchScreen::Total() const {
@@ -248,12 +251,14 @@ void CollectiveBatchScreen::btnBayarKolektifClick() {
         if (Echoes()) ctx_.engine.NetworkInfo("001");
         return true;
     };
-    RunPayments(ctx_, *this, busy_, *gridPelanggan, [&](int row) {
-        const PaymentOutcome outcome = PayRow(row, tally);
-        progres1->setValue(row + 1);
-        return outcome;
-    },
-                options);
+    RunPayments(
+        ctx_, *this, busy_, *gridPelanggan,
+        [&](int row) {
+            const PaymentOutcome outcome = PayRow(row, tally);
+            progres1->setValue(row + 1);
+            return outcome;
+        },
+        options);
     QStringList lines;
     for (const std::string& line :
          BatchSummaryLines(tally.paid, tally.paidSum, tally.failed, tally.failedSum))
@@ -270,8 +275,9 @@ PaymentOutcome CollectiveBatchScreen::PayRow(int row, Tally& tally) {
     const std::string phone =
         kind == CollectiveKind::Bpjs ? gridPelanggan->Cell(row, extraColumn_) : std::string();
     const std::string suffix = kind == CollectiveKind::Electricity
-                                   ? Copy(ctx_.config.ConfigReceipt, 1, 1) + "0"
-                                   : kind == CollectiveKind::Bpjs ? "01" : "00";
+                                   ? std::string(ctx_.config.ConfigReceipt == "1" ? "10" : "00")
+                               : kind == CollectiveKind::Bpjs ? "01"
+                                                              : "00";
     const std::string logId = "id." + id + " pc." + product;
     if (kind == CollectiveKind::MultiBiller) {
         SelectEndpointFor(product);

@@ -74,8 +74,8 @@ CollectiveGroupScreen::CollectiveGroupScreen(AppContext& ctx, CollectiveKind kin
     txtNamaKolektor->setObjectName("txtNamaKolektor");
     txtNamaKolektor->setMaxLength(25);
     if (!mb)
-        txtNamaKolektor->setValidator(new QRegularExpressionValidator(
-            QRegularExpression("[A-Za-z0-9 ]*"), txtNamaKolektor));
+        txtNamaKolektor->setValidator(
+            new QRegularExpressionValidator(QRegularExpression("[A-Za-z0-9 ]*"), txtNamaKolektor));
     btnTambahKolektor = NamedButton("btnTambahKolektor", "&TAMBAH", collectorBox);
     cbxHapusKolektor = new QComboBox(collectorBox);
     cbxHapusKolektor->setObjectName("cbxHapusKolektor");
@@ -211,7 +211,8 @@ CollectiveGroupScreen::CollectiveGroupScreen(AppContext& ctx, CollectiveKind kin
     const std::string id = ctx_.collectiveSync.NextCollectorId(variant_.collectorCode);
     if (id.empty()) {
         // Without a collector ID there is nothing this screen can register.
-        QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { close(); }, Qt::QueuedConnection);
         return;
     }
     txtIdKolektor->setText(ToQString(id));
@@ -266,7 +267,8 @@ void CollectiveGroupScreen::SelectEndpointFor(const std::string& productCode) {
     int entry = variant_.endpointEntry;
     if (entry == 0) entry = MultiBillerEntry(productCode);
     if (entry > 0)
-        ctx_.channel.SelectEndpoint(ctx_.channelState.ServiceEndpoint[static_cast<std::size_t>(entry)]);
+        ctx_.channel.SelectEndpoint(
+            ctx_.channelState.ServiceEndpoint[static_cast<std::size_t>(entry)]);
 }
 
 ProductReply CollectiveGroupScreen::MemberInquiry(const std::string& customer,

@@ -69,11 +69,10 @@ int MultiBillerEntry(std::string_view productCode) {
     static const struct {
         std::string_view code;
         int entry;
-    } kEntries[] = {{"206111", 10}, {"206121", 10}, {"520071", 10}, {"520081", 10},
-                    {"520091", 10}, {"204111", 9},  {"540011", 23}, {"540021", 24},
-                    {"212111", 8},  {"520011", 4},  {"520021", 16}, {"520031", 25},
-                    {"212121", 22}, {"212131", 29}, {"201111", 29}, {"520041", 17},
-                    {"520051", 17}, {"520061", 17}};
+    } kEntries[] = {{"206111", 10}, {"206121", 10}, {"520071", 10}, {"520081", 10}, {"520091", 10},
+                    {"204111", 9},  {"540011", 23}, {"540021", 24}, {"212111", 8},  {"520011", 4},
+                    {"520021", 16}, {"520031", 25}, {"212121", 22}, {"212131", 29}, {"201111", 29},
+                    {"520041", 17}, {"520051", 17}, {"520061", 17}};
     for (const auto& e : kEntries)
         if (e.code == productCode) return e.entry;
     return 0;
@@ -127,10 +126,11 @@ std::vector<std::string> BillListLines(CollectiveKind kind, const BillListHead& 
         "TEMPAT PEMBAYARAN : " + Trim(head.idPP + " / " + head.ppName),
         "BULAN TAGIHAN     : " + month + " / " + head.year,
         dashes,
-        mb     ? "  NO  |     ID PELANGGAN     |             N A M A       |     BLTH    |  TOTAL "
-                 "TAGIHAN  "
-        : bpjs ? "  NO  | ID PELANGGAN |             N A M A       |   PERIODE   | TOTAL TAGIHAN   "
-               : "  NO  | ID PELANGGAN |             N A M A       |     BLTH    | TOTAL TAGIHAN   ",
+        mb ? "  NO  |     ID PELANGGAN     |             N A M A       |     BLTH    |  TOTAL "
+             "TAGIHAN  "
+        : bpjs
+            ? "  NO  | ID PELANGGAN |             N A M A       |   PERIODE   | TOTAL TAGIHAN   "
+            : "  NO  | ID PELANGGAN |             N A M A       |     BLTH    | TOTAL TAGIHAN   ",
         dashes,
     };
     int paid = 0;
@@ -144,21 +144,24 @@ std::vector<std::string> BillListLines(CollectiveKind kind, const BillListHead& 
             lines.push_back(" " + Number4(paid) + " | " + SpaceRightPad(r.customer, 20) + " | " +
                             SpaceRightPad(r.name, 25) + " | " + CenterText(Trim(r.months), 11) +
                             " | " + Money15(r.total) + " ");
-            lines.push_back("      |                      |                           |           "
-                            "  |                 ");
+            lines.push_back(
+                "      |                      |                           |           "
+                "  |                 ");
         } else {
             lines.push_back(" " + Number4(paid) + " | " + r.customer + (bpjs ? "  | " : " | ") +
                             SpaceRightPad(r.name, 25) + " | " + r.months + " | " +
                             Money15(r.total) + " ");
             if (!bpjs)
-                lines.push_back("      |              |                           |             | "
-                                "                ");
+                lines.push_back(
+                    "      |              |                           |             | "
+                    "                ");
         }
     }
     lines.push_back(dashes);
     if (mb)
-        lines.push_back("                                                              TOTAL    | " +
-                        Money15(sum) + " ");
+        lines.push_back(
+            "                                                              TOTAL    | " +
+            Money15(sum) + " ");
     else
         lines.push_back("                                                      TOTAL    | " +
                         Money15(sum));
@@ -178,7 +181,8 @@ std::vector<std::string> BillListLines(CollectiveKind kind, const BillListHead& 
     lines.push_back(RepeatChar(' ', mb ? 54 : 46) + head.ppCity + "," + head.day + " " + month +
                     " " + head.year);
     if (mb) {
-        lines.push_back("       YANG MENERIMA                                          PETUGAS LOKET");
+        lines.push_back(
+            "       YANG MENERIMA                                          PETUGAS LOKET");
     } else {
         lines.push_back("     YANG MENERIMA                                         PETUGAS LOKET");
     }

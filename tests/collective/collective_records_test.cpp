@@ -32,18 +32,17 @@ TEST(CollectiveRecords, MultiBillerEndpointsByProduct) {
     const struct {
         const char* code;
         int entry;
-    } cases[] = {{"400011", 5}, {"499999", 5}, {"212131", 29}, {"201111", 29}, {"520011", 4},
-                 {"520021", 16}, {"520031", 25}, {"520061", 17}, {"212121", 22}, {"212111", 8},
-                 {"204111", 9},  {"206121", 10}, {"540011", 23}, {"540021", 24}, {"600011", 0},
-                 {"", 0}};
+    } cases[] = {{"400011", 5},  {"499999", 5},  {"212131", 29}, {"201111", 29},
+                 {"520011", 4},  {"520021", 16}, {"520031", 25}, {"520061", 17},
+                 {"212121", 22}, {"212111", 8},  {"204111", 9},  {"206121", 10},
+                 {"540011", 23}, {"540021", 24}, {"600011", 0},  {"", 0}};
     for (const auto& c : cases)
         EXPECT_EQ(MultiBillerEntry(c.code), c.entry) << c.code;
 }
 
 TEST(CollectiveRecords, RequestPiecesAndReplyTexts) {
     EXPECT_EQ(CollectiveCustomerData("534400000001", "00"), "534400000001        00");
-    EXPECT_EQ(CollectiveCustomerData("123456789012345678901234", "01"),
-              "1234567890123456789001");
+    EXPECT_EQ(CollectiveCustomerData("123456789012345678901234", "01"), "1234567890123456789001");
     EXPECT_EQ(RemovalData("100301", "QAL000001005", "534400000024"),
               "005100301QAL000001005534400000024        ");
     EXPECT_EQ(RemovalData("XXXXXX", "QAL000001006", "800100200399"),
@@ -51,8 +50,12 @@ TEST(CollectiveRecords, RequestPiecesAndReplyTexts) {
     EXPECT_EQ(MonthSpan("MAR24,APR24,MEI24"), "MAR24-MEI24");
     EXPECT_EQ(MonthSpan("MEI24"), "MEI24-MEI24");
     // Name of a bill record: 25 (or 30) characters from position 44.
-    const std::string record = "1003010534400000001        00" "20240517" "103045" "ARIF BUDIMAN" +
-                               Blanks(18) + "000000085000";
+    const std::string record =
+        "1003010534400000001        00"
+        "20240517"
+        "103045"
+        "ARIF BUDIMAN" +
+        Blanks(18) + "000000085000";
     EXPECT_EQ(NameOfRecord(record, 25), "ARIF BUDIMAN" + Blanks(13));
     EXPECT_EQ(CollectorIdOfEntry("A1-BUDI-JAYA"), "A1");
     EXPECT_EQ(CollectorNameOfEntry("A1-BUDI-JAYA"), "BUDI");
@@ -121,10 +124,10 @@ TEST(CollectiveBillList, MultiBillerAndBpjsLinesByHand) {
     BillListHead head = Head();
     head.collectorEntry = "QAL000001006-ANI RAHMAWATI";
     const std::string dashes89 = std::string(89, '-');
-    const std::vector<std::string> mb = BillListLines(
-        CollectiveKind::MultiBiller, head,
-        {{"00", "800100200300", "ASEP SUNANDAR", " MAR24-MEI24 ", 95000, 2500, 97500},
-         {"65", "800100200399", "BUKAN PELANGGAN", "", 0, 0, 0}});
+    const std::vector<std::string> mb =
+        BillListLines(CollectiveKind::MultiBiller, head,
+                      {{"00", "800100200300", "ASEP SUNANDAR", " MAR24-MEI24 ", 95000, 2500, 97500},
+                       {"65", "800100200399", "BUKAN PELANGGAN", "", 0, 0, 0}});
     const std::vector<std::string> mbExpected = {
         "TAGIHAN ONLINE GATEWAY (TAGO V 1.2.3.4)",
         "",
@@ -154,9 +157,9 @@ TEST(CollectiveBillList, MultiBillerAndBpjsLinesByHand) {
     };
     EXPECT_EQ(mb, mbExpected);
 
-    const std::vector<std::string> bpjs = BillListLines(
-        CollectiveKind::Bpjs, head,
-        {{"00", "12345678901", "HANA PERTIWI", " 01 BULAN  ", 150000, 2500, 152500}});
+    const std::vector<std::string> bpjs =
+        BillListLines(CollectiveKind::Bpjs, head,
+                      {{"00", "12345678901", "HANA PERTIWI", " 01 BULAN  ", 150000, 2500, 152500}});
     ASSERT_EQ(bpjs.size(), 23u);
     EXPECT_EQ(bpjs[2], Blanks(37) + "DAFTAR PELANGGAN & TAGIHAN BPJS KESEHATAN" + Blanks(37));
     EXPECT_EQ(bpjs[7],
@@ -164,7 +167,8 @@ TEST(CollectiveBillList, MultiBillerAndBpjsLinesByHand) {
     EXPECT_EQ(bpjs[9],
               "    1 | 12345678901  | HANA PERTIWI              |  01 BULAN   |         152.500 ");
     EXPECT_EQ(bpjs[10], std::string(81, '-'));
-    EXPECT_EQ(bpjs[11], "                                                      TOTAL    |         152.500");
+    EXPECT_EQ(bpjs[11],
+              "                                                      TOTAL    |         152.500");
 }
 
 TEST(CollectiveBatch, SummaryLinesByHand) {
@@ -179,7 +183,8 @@ TEST(CollectiveBatch, SummaryLinesByHand) {
         "TOTAL        :     10 Lbr      Rp.      971.500,-",
     };
     EXPECT_EQ(BatchSummaryLines(9, 871500, 1, 100000), expected);
-    EXPECT_EQ(BatchSummaryLines(0, 0, 0, 0)[7], "TOTAL        :      0 Lbr      Rp.            0,-");
+    EXPECT_EQ(BatchSummaryLines(0, 0, 0, 0)[7],
+              "TOTAL        :      0 Lbr      Rp.            0,-");
 }
 
 }  // namespace

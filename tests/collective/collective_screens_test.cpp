@@ -46,7 +46,7 @@ class CollectiveScreens : public ::testing::Test {
         c.config.ConfigPaper = "0";
         c.config.ConfigTypePrinter = "LX-300+";
         c.startup.DotMatrixMode = true;
-        auto sink = std::make_unique<PrinterSinkSimulator>();
+        auto sink = std::make_unique<test::PrinterSinkSimulator>();
         printer = sink.get();
         c.UseRawSink(std::move(sink));
         ASSERT_TRUE(c.collective.CreateTablesIfMissing());
@@ -115,7 +115,7 @@ class CollectiveScreens : public ::testing::Test {
 
     test::DemoHostContext demo;
     test::DemoWebServer web;
-    PrinterSinkSimulator* printer = nullptr;
+    test::PrinterSinkSimulator* printer = nullptr;
     QPointer<QWidget> screen;
     std::vector<std::string> report;
     std::string reportCode;
@@ -154,9 +154,8 @@ TEST_F(CollectiveScreens, ElectricityBatchStopsAtTheFifthMemberQuestionAndNeverP
     EXPECT_EQ(summary[4], "CETAK SUKSES :      9 Lbr      Rp.      871.500,-");
     EXPECT_EQ(summary[5], "CETAK GAGAL  :      0 Lbr      Rp.            0,-");
     // Member 3's payment announced three sheets: sheets 1 and 2 were asked for.
-    EXPECT_EQ(Seen(Member(3)),
-              (std::vector<std::string>{"1 380000 ", "1 380000 ", "1 180000 ", "1 170000 1",
-                                        "1 170000 2"}));
+    EXPECT_EQ(Seen(Member(3)), (std::vector<std::string>{"1 380000 ", "1 380000 ", "1 180000 ",
+                                                         "1 170000 1", "1 170000 2"}));
     EXPECT_EQ(printer->Jobs().size(), 11u);  // nine receipts and two sheets
 
     demo.ui.QueueAnswer(kResultYes);  // pay all
@@ -224,11 +223,10 @@ TEST_F(CollectiveScreens, ElectricityBillListRemovesMembersForTheRemovalCodes) {
     std::vector<std::string> codes;
     for (const BillListRow& r : group->WorkRows())
         codes.push_back(r.code + " " + r.customer);
-    EXPECT_EQ(codes, (std::vector<std::string>{"00 " + Member(21), "88 " + Member(22),
-                                                "17 " + Member(23), "33 " + Member(24),
-                                                "15 " + Member(25), "14 " + Member(26),
-                                                "09 " + Member(27), "89 " + Member(28),
-                                                "00 " + Member(29)}));
+    EXPECT_EQ(codes, (std::vector<std::string>{
+                         "00 " + Member(21), "88 " + Member(22), "17 " + Member(23),
+                         "33 " + Member(24), "15 " + Member(25), "14 " + Member(26),
+                         "09 " + Member(27), "89 " + Member(28), "00 " + Member(29)}));
     EXPECT_EQ(Seen(Member(21)).size(), 2u);
     EXPECT_EQ(Seen(Member(23)).size(), 1u);  // no reply: not repeated
     EXPECT_EQ(demo.collective.Requests("005"), 4);
@@ -236,7 +234,7 @@ TEST_F(CollectiveScreens, ElectricityBillListRemovesMembersForTheRemovalCodes) {
     for (const sim::DemoMember& m : demo.collective.MembersOf(kPoint))
         if (m.idkolektor == "QAL000001005") atHost.push_back(m.idpel);
     EXPECT_EQ(atHost, (std::vector<std::string>{Member(21), Member(22), Member(23), Member(28),
-                                                 Member(29)}));
+                                                Member(29)}));
     // The local store is not changed by the list.
     EXPECT_EQ(demo.ctx().collective.ListMembers("QAL000001005").size(), 9u);
 
@@ -327,15 +325,13 @@ TEST_F(CollectiveScreens, MultiBillerMembersUseTheirProductsEndpoints) {
     EXPECT_EQ(batch->gridPelanggan->Cell(2, batch->ColExtra()), "212131");
     demo.ui.QueueAnswer(kResultYes);
     QTest::mouseClick(batch->btnBayarKolektif, Qt::LeftButton);
-    for (const char* customer :
-         {"800100200300", "0812200030001", "0811000020001", "MF0000123456"})
+    for (const char* customer : {"800100200300", "0812200030001", "0811000020001", "MF0000123456"})
         EXPECT_EQ(PaymentsOf(customer), 1) << customer;
-    EXPECT_EQ(Seen("800100200300"), (std::vector<std::string>{"5 380000 ", "5 380000 ",
-                                                              "5 380000 ", "5 380000 ",
-                                                              "5 180000 "}));
-    EXPECT_EQ(Seen("0811000020001"), (std::vector<std::string>{"29 380000 ", "29 380000 ",
-                                                               "29 380000 ", "29 380000 ",
-                                                               "29 180000 "}));
+    EXPECT_EQ(Seen("800100200300"), (std::vector<std::string>{"5 380000 ", "5 380000 ", "5 380000 ",
+                                                              "5 380000 ", "5 180000 "}));
+    EXPECT_EQ(Seen("0811000020001"),
+              (std::vector<std::string>{"29 380000 ", "29 380000 ", "29 380000 ", "29 380000 ",
+                                        "29 180000 "}));
     EXPECT_EQ(Seen("0812200030001").back(), "16 180000 ");
     const std::vector<std::string> log = demo.ActivityLines();
     EXPECT_NE(std::find(log.begin(), log.end(), "payment id.0811000020001 pc.212131 4.177500"),
@@ -365,8 +361,7 @@ TEST_F(CollectiveScreens, BpjsKeysPhonesAndPayments) {
     EXPECT_EQ(Seen("22233344455"), (std::vector<std::string>{"33 380000 "}));
     const auto members = demo.ctx().collective.ListMembers("QAL000001007");
     ASSERT_EQ(members.size(), 4u);
-    EXPECT_EQ(members.back(),
-              "QAL000001007|22233344455|KIKI AMELIA|900001|False|0|081299999999");
+    EXPECT_EQ(members.back(), "QAL000001007|22233344455|KIKI AMELIA|900001|False|0|081299999999");
     EXPECT_TRUE(group->txtIdpel->text().isEmpty());
     EXPECT_TRUE(group->txtNoHP->text().isEmpty());
 
