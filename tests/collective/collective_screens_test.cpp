@@ -18,6 +18,8 @@
 #include "collective/collective_group.h"
 #include "collective/collective_screens.h"
 #include "collective/store/collective_store.h"
+#include "console/menu_utama.h"
+#include "console/open_console.h"
 #include "paykit/bill_grid.h"
 #include "print/printer_sink_sim.h"
 #include "support/demo_context.h"
@@ -377,6 +379,55 @@ TEST_F(CollectiveScreens, BpjsKeysPhonesAndPayments) {
         EXPECT_EQ(PaymentsOf(key), 1) << key;
     EXPECT_EQ(Seen("12345678901").back(), "33 180000 081200000001");
     EXPECT_EQ(Lines(batch->txtSummary)[4], "CETAK SUKSES :      4 Lbr      Rp.      445.000,-");
+}
+
+// From the console's menu actions each of the six screens opens inside the work area of a
+// 1366 x 768 console, its grid's columns readable without scrolling and every field and button
+// named.
+TEST(CollectiveScreensInConsole, OpenFromTheConsoleAndFit) {
+    test::DemoHostContext demo;
+    ASSERT_TRUE(demo.started) << demo.startError;
+    test::DemoWebServer web;
+    ASSERT_TRUE(web.Start());
+    AppContext& c = demo.ctx();
+    ASSERT_TRUE(c.collective.CreateTablesIfMissing());
+    ASSERT_TRUE(c.collective.LoadPayload(demo.collective.ListOf(kPoint)));
+    RegisterCollectiveScreens(c.screens);
+    auto opened = test::OpenConsole(demo);
+    TF_MenuUtama& console = *opened;
+    c.channelState.ServiceEndpoint[kCatalogueEntry] =
+        "127.0.0.1:" + std::to_string(web.Port()) + ":30";
+    const struct {
+        const char* action;
+        const char* screen;
+    } cases[] = {{"actKolektif", "Tf_Kolektif"},
+                 {"actBayarMudahPLN", "Tf_PaymentKolektifPLN"},
+                 {"actKolektifPdam", "Tf_KolektifPDAM"},
+                 {"actBayarMudahMB", "Tf_PaymentKolektifMB"},
+                 {"actKolektifBpjsKes", "Tf_KolektifBPJSKes"},
+                 {"actBayarMudahBPJS", "Tf_PaymentKolektifBPJSKes"}};
+    for (const auto& k : cases) {
+        console.RunAction(k.action);
+        QWidget* s = console.findChild<QWidget*>(k.screen);
+        ASSERT_NE(s, nullptr) << k.screen;
+        ASSERT_TRUE(s->isVisible()) << k.screen;
+        EXPECT_LE(s->width(), console.pUtama->width()) << k.screen;
+        EXPECT_LE(s->geometry().bottom(), console.pUtama->height()) << k.screen;
+        auto* grid = s->findChild<QTableWidget*>("gridPelanggan");
+        ASSERT_NE(grid, nullptr) << k.screen;
+        int columns = 0;
+        for (int col = 0; col < grid->columnCount(); ++col)
+            if (!grid->isColumnHidden(col)) columns += grid->columnWidth(col);
+        EXPECT_LE(columns, grid->viewport()->width()) << k.screen;
+        for (QWidget* w : s->findChildren<QWidget*>()) {
+            if ((qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+                 qobject_cast<QAbstractButton*>(w) || qobject_cast<QTableWidget*>(w) ||
+                 qobject_cast<QPlainTextEdit*>(w)) &&
+                !w->objectName().startsWith("qt_") && w->objectName() != "")
+                EXPECT_FALSE(w->accessibleName().trimmed().isEmpty())
+                    << k.screen << " " << w->objectName().toStdString();
+        }
+    }
 }
 
 }  // namespace
