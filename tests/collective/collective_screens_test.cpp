@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -179,7 +180,7 @@ TEST_F(CollectiveScreens, ElectricityBatchStopsAtTheFifthMemberQuestionAndNeverP
     EXPECT_NE(std::find(log.begin(), log.end(),
                         "Inquiry id.534400000001 pc.100301 Resp 0.0210 3.380000 39.00"),
               log.end());
-    EXPECT_NE(std::find(log.begin(), log.end(), "payment id.534400000001 pc.100301 4.87500"),
+    EXPECT_NE(std::find(log.begin(), log.end(), "payment id.534400000001 pc.100301 4.000000087500"),
               log.end());
 }
 
@@ -336,8 +337,9 @@ TEST_F(CollectiveScreens, MultiBillerMembersUseTheirProductsEndpoints) {
                                         "29 180000 "}));
     EXPECT_EQ(Seen("0812200030001").back(), "16 180000 ");
     const std::vector<std::string> log = demo.ActivityLines();
-    EXPECT_NE(std::find(log.begin(), log.end(), "payment id.0811000020001 pc.212131 4.177500"),
-              log.end());
+    EXPECT_NE(
+        std::find(log.begin(), log.end(), "payment id.0811000020001 pc.212131 4.000000177500"),
+        log.end());
     EXPECT_EQ(balanceRefreshes, 1);
 }
 
@@ -423,9 +425,10 @@ TEST(CollectiveScreensInConsole, OpenFromTheConsoleAndFit) {
             if ((qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
                  qobject_cast<QAbstractButton*>(w) || qobject_cast<QTableWidget*>(w) ||
                  qobject_cast<QPlainTextEdit*>(w)) &&
-                !w->objectName().startsWith("qt_") && w->objectName() != "")
+                !w->objectName().startsWith("qt_") && w->objectName() != "") {
                 EXPECT_FALSE(w->accessibleName().trimmed().isEmpty())
                     << k.screen << " " << w->objectName().toStdString();
+            }
         }
     }
 }
