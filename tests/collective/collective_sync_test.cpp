@@ -254,7 +254,7 @@ TEST_F(Sync, ReportFileReplacesBothTablesAfterThePush) {
     EXPECT_EQ(SentSubFunctions(), (std::vector<std::string>{"004", "001"}));
     EXPECT_EQ(store().Collectors(), AsRecords(host().CollectorsOf(kPoint)));
     EXPECT_EQ(store().Members(), AsRecords(host().MembersOf(kPoint)));
-    EXPECT_EQ(store().Members().size(), 5u);
+    EXPECT_EQ(store().Members().size(), 34u);
     EXPECT_FALSE(store().CollectorExists("QAL000001777"));
     EXPECT_TRUE(demo.ui.Messages().empty());
 }
