@@ -184,6 +184,49 @@ TEST_F(CollectiveScreens, ElectricityBatchStopsAtTheFifthMemberQuestionAndNeverP
               log.end());
 }
 
+// A payment that left and got no reply is unknown: journaled, counted as not paid, and never
+// sent again by a later press. A grid without members pays nothing and still ends with a summary
+// of zeros and the balance.
+TEST_F(CollectiveScreens, UnknownOutcomeIsJournaledAndNotPaidAgain) {
+    auto* batch = Open<CollectiveBatchScreen>("Tf_PaymentKolektifPLN");
+    ASSERT_NE(batch, nullptr);
+    demo.ui.QueueAnswer(kResultYes);
+    QTest::mouseClick(batch->btnBayarKolektif, Qt::LeftButton);
+    EXPECT_EQ(Lines(batch->txtSummary)[7], "TOTAL        :      0 Lbr      Rp.            0,-");
+    EXPECT_EQ(balanceRefreshes, 1);
+
+    demo.products.Ledger().AddFault(Member(2), sim::Fault::CloseWithoutReply);
+    Choose(batch->cbxTambahAnggota, "QAL000001004-RUDI HARTONO");
+    batch->cbxTambahAnggotaChange();
+    ASSERT_EQ(batch->gridPelanggan->Rows(), 12);
+    for (int i = 0; i < 3; ++i)
+        demo.ui.QueueAnswer(kResultYes);
+    QTest::mouseClick(batch->btnBayarKolektif, Qt::LeftButton);
+    EXPECT_EQ(batch->gridPelanggan->State(1), RowState::Unknown);
+    const std::vector<UnknownPayment> journal = demo.Journal();
+    ASSERT_EQ(journal.size(), 1u);
+    EXPECT_EQ(journal[0].customer, Member(2));
+    EXPECT_EQ(journal[0].amount, 95000);
+    EXPECT_EQ(Lines(batch->txtSummary)[5], "CETAK GAGAL  :      1 Lbr      Rp.       95.000,-");
+
+    demo.ui.QueueAnswer(kResultYes);
+    QTest::mouseClick(batch->btnBayarKolektif, Qt::LeftButton);
+    for (int n = 1; n <= 12; ++n)
+        EXPECT_EQ(PaymentsOf(Member(n)), 1) << n;
+}
+
+// Without a collector ID from the host the group screen has nothing to register: it closes.
+TEST_F(CollectiveScreens, GroupScreenClosesWithoutACollectorId) {
+    demo.collective.RefuseIdRequests(true);
+    AppContext& c = demo.ctx();
+    screen = (*c.screens.Find("Tf_KolektifBPJSKes"))(c, nullptr);
+    ASSERT_FALSE(screen.isNull());
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(screen.isNull());
+    EXPECT_TRUE(Told("ID KOLEKTOR TIDAK DAPAT DIBUAT (DEMO)"));
+}
+
 // Members without a reply or with another code are not listed; a refused payment is a failure
 // with its amount, and its row is not paid again.
 TEST_F(CollectiveScreens, ElectricityBatchListsOnlyPayableMembers) {
