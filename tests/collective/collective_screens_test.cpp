@@ -23,6 +23,7 @@
 #include "console/open_console.h"
 #include "paykit/bill_grid.h"
 #include "print/printer_sink_sim.h"
+#include "session/login_window.h"
 #include "support/demo_context.h"
 #include "web/demo_servers.h"
 
@@ -424,6 +425,72 @@ TEST_F(CollectiveScreens, BpjsKeysPhonesAndPayments) {
         EXPECT_EQ(PaymentsOf(key), 1) << key;
     EXPECT_EQ(Seen("12345678901").back(), "33 180000 081200000001");
     EXPECT_EQ(Lines(batch->txtSummary)[4], "CETAK SUKSES :      4 Lbr      Rp.      445.000,-");
+}
+
+// A newcomer at the collective counter: logs in as "admin", opens "DAFTAR TAGIHAN -> PLN
+// POSTPAID", synchronises, then "BAYAR MUDAH PLN" pays a collector's twelve members.
+TEST(CollectiveScreensInConsole, NewcomerLogsInSynchronisesAndPaysABatch) {
+    test::DemoHostContext demo;
+    ASSERT_TRUE(demo.started) << demo.startError;
+    test::DemoWebServer web;
+    ASSERT_TRUE(web.Start());
+    AppContext& c = demo.ctx();
+    c.session = SessionState{};
+    c.config.IdPP = kPoint;
+    c.config.ConfigModeReport = "0";
+    c.startup.DeviceKey = "0123456789ABCDEF0123456789ABCDEF";
+    c.startup.AppVersion = "2.0.0.1";
+    c.channelSettings.HostPort = std::to_string(demo.host->ConfigPort());
+    c.channelSettings.ServerOrder = "01234";
+    c.config.ConfigLink = "1";
+    c.config.ConfigPaper = "0";
+    c.config.ConfigTypePrinter = "PRINTER_TINTA";
+    c.UseRawSink(std::make_unique<test::PrinterSinkSimulator>());
+    ASSERT_TRUE(c.collective.CreateTablesIfMissing());
+    RegisterCollectiveScreens(c.screens);
+
+    bool consoleOpened = false;
+    c.hooks.openConsole = [&](QWidget*) {
+        consoleOpened = true;
+        TF_MenuUtama console(c);
+        console.execDialog = [](QDialog&) { return 0; };
+        console.resize(1366, 768);
+        console.show();
+        console.RunAfterShow();
+        c.channelState.ServiceEndpoint[kCatalogueEntry] =
+            "127.0.0.1:" + std::to_string(web.Port()) + ":30";
+        console.RunAction("actKolektif");
+        auto* group = console.findChild<CollectiveGroupScreen*>("Tf_Kolektif");
+        ASSERT_NE(group, nullptr);
+        QTest::mouseClick(group->dxButton1, Qt::LeftButton);
+        EXPECT_GE(group->cbxTambahAnggota->findText("QAL000001004-RUDI HARTONO"), 0);
+
+        console.RunAction("actBayarMudahPLN");
+        auto* batch = console.findChild<CollectiveBatchScreen*>("Tf_PaymentKolektifPLN");
+        ASSERT_NE(batch, nullptr);
+        const int index = batch->cbxTambahAnggota->findText("QAL000001004-RUDI HARTONO");
+        ASSERT_GE(index, 0);
+        batch->cbxTambahAnggota->setCurrentIndex(index);
+        batch->cbxTambahAnggotaChange();
+        ASSERT_EQ(batch->gridPelanggan->Rows(), 12);
+        for (int i = 0; i < 3; ++i)
+            demo.ui.QueueAnswer(kResultYes);
+        QTest::mouseClick(batch->btnBayarKolektif, Qt::LeftButton);
+    };
+
+    TF_LoginUSER login(c);
+    login.Conversation().localAddress = [] { return std::string("10.0.0.7"); };
+    login.Conversation().systemName = [] { return std::string("Unknown (Windows 6.1)"); };
+    login.show();
+    login.txtUserID->clear();
+    QTest::keyClicks(login.txtUserID, "admin");
+    QTest::keyClick(login.txtUserID, Qt::Key_Return);
+    QTest::keyClicks(login.txtPasswordID, "kolektif1");
+    QTest::keyClick(login.txtPasswordID, Qt::Key_Return);
+
+    ASSERT_TRUE(consoleOpened) << ::testing::PrintToString(demo.MessageTexts());
+    for (int n = 1; n <= 12; ++n)
+        EXPECT_EQ(demo.products.Ledger().PaymentsOfCustomer(Member(n)), 1) << n;
 }
 
 // From the console's menu actions each of the six screens opens inside the work area of a
