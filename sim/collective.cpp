@@ -183,6 +183,8 @@ void DemoCollective::OnRequest(const DemoRequest& in, DemoReply& out) {
         if (id.compare(0, point.size(), point) == 0 && IsAllDigits(id.substr(point.size())))
             lastSequence_[point] =
                 std::max(LastSequence(point), ToIntOrZero(id.substr(point.size())));
+        // 120: the sequence number the counter offers for its next collector.
+        out.message.SetBit(120, std::to_string(LastSequence(point) + 1));
         return Answer(out, "00");
     }
     if (sub == "003") {

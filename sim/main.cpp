@@ -11,6 +11,7 @@
 #include "core/site_profile.h"
 #include "host/host_profile.h"
 #include "sim/collective.h"
+#include "sim/collective_bills.h"
 #include "sim/console.h"
 #include "sim/demo_host.h"
 #include "sim/deposit.h"
@@ -42,6 +43,7 @@ void PrintHelp() {
         "                       collective_collectors.txt, collective_members.txt,\n"
         "                       pln_customers.txt, pln_prepaid_meters.txt, pln_nonbill.txt,\n"
         "                       pdam_customers.txt, telecom_customers.txt,\n"
+        "                       collective_bills.txt,\n"
         "                       reports.txt, reprint_transactions.txt, single_bills.txt),\n"
         "                       the helpdesk conversations\n"
         "                       (conversations.txt, conversation_messages.txt), deposit\n"
@@ -165,6 +167,7 @@ int main(int argc, char* argv[]) {
     tago::sim::DemoSingleBill singleBill(clock, products);
     tago::sim::DemoTrain train(clock, products);
     tago::sim::DemoWaterTelecom waterTelecom(clock, products);
+    tago::sim::DemoCollectiveBills collectiveBills(clock, products);
     tago::sim::DemoSession session(*profile, clock);
     tago::sim::DemoMessages messages(clock);
     tago::sim::DemoDeposit deposit(clock);
@@ -206,6 +209,11 @@ int main(int argc, char* argv[]) {
             return 1;
         }
         waterTelecom.Register(host.Handlers());
+        if (!collectiveBills.Load(dataPath, &error)) {
+            std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());
+            return 1;
+        }
+        collectiveBills.Register(host.Handlers());
         tago::sim::RegisterReportFiles(host.Handlers());
         collective.Register(host.Handlers());
         tago::sim::RegisterConsole(host.Handlers(), clock);

@@ -14,18 +14,12 @@ namespace {
 
 // Screens not built yet. Remove a name when its screen registers.
 const std::set<std::string> kNotBuiltYet = {
-    "Tf_Kolektif",
-    "Tf_PaymentKolektifPLN",
     "Tf_MultiFinance",
-    "Tf_KolektifPDAM",
-    "Tf_PaymentKolektifMB",
     "TF_Outstanding",
     "Tf_RegistrasiMobile",
     "Tf_pesawat",
     "Tf_Asuransi",
     "Tf_multipayment",
-    "Tf_KolektifBPJSKes",
-    "Tf_PaymentKolektifBPJSKes",
     "Tf_SavingAccount",
     "Tf_BankTransfer",
     "Tf_EditProfile",

@@ -137,7 +137,7 @@ TEST_F(CollectiveHost, NextCollectorIdFollowsTheHostsLastSequence) {
 }
 
 TEST_F(CollectiveHost, NextCollectorIdWithoutOverrideUsesTheHighestIdKnown) {
-    EXPECT_EQ(sync().NextCollectorId("100301"), "QAL000001004");
+    EXPECT_EQ(sync().NextCollectorId("100301"), "QAL000001008");
 }
 
 // Local changes waiting for the push: a new collector, a removed one with its member, and a
@@ -168,10 +168,10 @@ TEST_F(Push, FourPassesRegisterThenRemove) {
     EXPECT_EQ(store().Members(), (std::vector<MemberRecord>{{"QAL000001001", "551", "A+B", "100301",
                                                              "", false, kStatusInStep}}));
     const auto collectors = host().CollectorsOf(kPoint);
-    ASSERT_EQ(collectors.size(), 3u);
+    ASSERT_EQ(collectors.size(), 6u);
     EXPECT_EQ(collectors.back(), (sim::DemoCollector{kPoint, "QAL000001004", "RINA", "100301"}));
     const auto members = host().MembersOf(kPoint);
-    ASSERT_EQ(members.size(), 4u);
+    ASSERT_EQ(members.size(), 33u);
     EXPECT_EQ(members.back(), (sim::DemoMember{"QAL000001001", "551", "AB", "100301", ""}));
     for (const auto& m : members)
         EXPECT_NE(m.idpel, "700123456");
@@ -203,7 +203,7 @@ TEST_F(Push, HostAlwaysFailingKeepsEveryState) {
     EXPECT_EQ(MessageTexts(), (std::vector<std::string>{
                                   "U03:I-TR SINKRONISASI ANGGOTA KOLEKTIF 551 GAGAL.",
                                   "U03:I-TR SINKRONISASI ANGGOTA KOLEKTIF 700123456 GAGAL."}));
-    EXPECT_EQ(host().CollectorsOf(kPoint).size(), 3u);
+    EXPECT_EQ(host().CollectorsOf(kPoint).size(), 7u);
 }
 
 TEST_F(Push, UnregisteringABlankCustomerSendsNothing) {
@@ -254,7 +254,7 @@ TEST_F(Sync, ReportFileReplacesBothTablesAfterThePush) {
     EXPECT_EQ(SentSubFunctions(), (std::vector<std::string>{"004", "001"}));
     EXPECT_EQ(store().Collectors(), AsRecords(host().CollectorsOf(kPoint)));
     EXPECT_EQ(store().Members(), AsRecords(host().MembersOf(kPoint)));
-    EXPECT_EQ(store().Members().size(), 5u);
+    EXPECT_EQ(store().Members().size(), 34u);
     EXPECT_FALSE(store().CollectorExists("QAL000001777"));
     EXPECT_TRUE(demo.ui.Messages().empty());
 }
@@ -356,7 +356,7 @@ TEST(DemoCollectiveAnswers, RefusalsOfTheDemoHost) {
         (*handler)(sim::DemoRequest{request, 0, true, true}, reply);
         EXPECT_EQ(reply.message.GetBit(39), c.code) << c.e48;
     }
-    EXPECT_EQ(collective.CollectorsOf("QAL000001").size(), 3u);
+    EXPECT_EQ(collective.CollectorsOf("QAL000001").size(), 7u);
 }
 
 // The committed lists the demo catalogue and FTP servers serve are the demo host's own.
@@ -371,9 +371,9 @@ TEST(DemoCollectiveData, ServedFilesMatchTheHostsList) {
     EXPECT_EQ(test::ReadFile(test::SourcePath("sim/data/ftp/reporting/KOLEKTIF_QAL000001.txt")),
               list);
     const CollectivePayload parsed = ParseCollectivePayload(list);
-    EXPECT_EQ(parsed.collectors.size(), 3u);
-    EXPECT_EQ(parsed.members.size(), 4u);
-    EXPECT_EQ(collective.LastSequence("QAL000001"), 3);
+    EXPECT_EQ(parsed.collectors.size(), 7u);
+    EXPECT_EQ(parsed.members.size(), 33u);
+    EXPECT_EQ(collective.LastSequence("QAL000001"), 7);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "core/payment_journal.h"
 #include "core/startup.h"
 #include "sim/collective.h"
+#include "sim/collective_bills.h"
 #include "sim/console.h"
 #include "sim/demo_host.h"
 #include "sim/deposit.h"
@@ -117,6 +118,7 @@ class DemoHostContext : public TestContext {
           singleBill(clock, products),
           train(clock, products),
           waterTelecom(clock, products),
+          collectiveBills(clock, products),
           session(ctx().hostProfile, clock),
           messages(clock),
           deposit(clock),
@@ -147,6 +149,9 @@ class DemoHostContext : public TestContext {
         if (!waterTelecom.Load(SourcePath("sim/data"), &error))
             started = false, startError = error;
         waterTelecom.Register(host->Handlers());
+        if (!collectiveBills.Load(SourcePath("sim/data"), &error))
+            started = false, startError = error;
+        collectiveBills.Register(host->Handlers());
         sim::RegisterReportFiles(host->Handlers());
         collective.Register(host->Handlers());
         sim::RegisterConsole(host->Handlers(), clock);
@@ -190,6 +195,7 @@ class DemoHostContext : public TestContext {
     sim::DemoTrain train;  // trains, on top of products
     sim::DemoWaterTelecom waterTelecom;  // water and telecom customers, on top of those
     sim::DemoCollective collective;
+    sim::DemoCollectiveBills collectiveBills;  // the collectives' members' bills, on top of those
     sim::DemoSession session;  // login, password policy, registration
     sim::DemoMessages messages;  // the helpdesk conversations ("624")
     sim::DemoDeposit deposit;    // deposit tickets ("637") and the information picture ("621")
