@@ -21,7 +21,6 @@ const std::set<std::string> kNotBuiltYet = {
     "Tf_PaymentKolektifMB",
     "TF_Outstanding",
     "Tf_RegistrasiMobile",
-    "Tf_pesawat",
     "Tf_Asuransi",
     "Tf_multipayment",
     "Tf_KolektifBPJSKes",
