@@ -73,8 +73,8 @@ bool DemoFlight::Load(const std::string& folder, std::string* error) {
     const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
     const bool schedule = ReadTable(
         base + "flight_schedule.txt", 13, error, [this](const TExplodeArray& f, std::string* why) {
-            FlightService s{f[0], f[1], f[2], f[3], f[4], f[5], f[6], ToIntOrZero(f[7]),
-                            f[8], f[9], f[10], 0, 0};
+            FlightService s{f[0], f[1], f[2],  f[3], f[4], f[5], f[6], ToIntOrZero(f[7]),
+                            f[8], f[9], f[10], 0,    0};
             if (s.origin.size() != 3 || s.destination.size() != 3)
                 return *why = "airport codes of three letters", false;
             if (s.airlineCode.size() != 2) return *why = "airline code of two letters", false;
@@ -111,11 +111,10 @@ bool DemoFlight::Load(const std::string& folder, std::string* error) {
 
 void DemoFlight::Register(Dispatcher& dispatcher) {
     before_ = TakeProductRoutes(
-        dispatcher, {[this](const DemoRequest& in, DemoReply& out) { OnInquiry(in, out); },
-                     [this](const DemoRequest& in, DemoReply& out) { OnPayment(in, out); },
-                     [this](const DemoRequest& in, DemoReply& out) {
-                         PassOn(before_.followUp, in, out);
-                     }});
+        dispatcher,
+        {[this](const DemoRequest& in, DemoReply& out) { OnInquiry(in, out); },
+         [this](const DemoRequest& in, DemoReply& out) { OnPayment(in, out); },
+         [this](const DemoRequest& in, DemoReply& out) { PassOn(before_.followUp, in, out); }});
     dispatcher.Add({"0200", "370000", "", Scope::Product},
                    [this](const DemoRequest& in, DemoReply& out) { OnRequest(in, out); });
 }
@@ -177,8 +176,8 @@ void DemoFlight::OnRequest(const DemoRequest& in, DemoReply& out) {
     const std::string& e120 = in.message.GetBit(120);
     if (e120 == "000999999")
         Cancel(in, out);
-    else if (e120.size() == 9 && e120[8] == '2' && in.message.GetBit(62).find('#') !=
-                                                       std::string::npos)
+    else if (e120.size() == 9 && e120[8] == '2' &&
+             in.message.GetBit(62).find('#') != std::string::npos)
         Book(in, out);
     else
         Search(in, out);
@@ -220,8 +219,8 @@ void DemoFlight::Search(const DemoRequest& in, DemoReply& out) {
     add(s.origin, s.destination, s.departure, false);
     if (s.returnDate.isValid()) add(s.destination, s.origin, s.returnDate, true);
     if (offers.empty()) {
-        Refuse(out, "28", "JADWAL PENERBANGAN " + s.origin + " - " + s.destination +
-                              " TIDAK TERSEDIA");
+        Refuse(out, "28",
+               "JADWAL PENERBANGAN " + s.origin + " - " + s.destination + " TIDAK TERSEDIA");
         return;
     }
     if (lostPolls_.count(s.origin + "|" + s.destination + "|" + airline + "|" +
@@ -232,8 +231,8 @@ void DemoFlight::Search(const DemoRequest& in, DemoReply& out) {
     out.message.SetBit(39, "00");
     out.message.SetBit(48, e48);
     const int next = page + 1;
-    out.message.SetBit(120, "000" + Zeros(next, 3) +
-                                (next >= static_cast<int>(offers.size()) ? "001" : "000"));
+    out.message.SetBit(
+        120, "000" + Zeros(next, 3) + (next >= static_cast<int>(offers.size()) ? "001" : "000"));
     if (page >= static_cast<int>(offers.size())) {
         out.message.SetBit(62, "");
         return;
@@ -422,9 +421,8 @@ void DemoFlight::BuyInsurance(const DemoRequest& in, DemoReply& out) {
     out.message.SetBit(11, Zeros(++stan_, 6));
     out.message.SetBit(62, "CBPOLIS ASURANSI PERJALANAN PESAWAT|||LFKODE PEMBAYARAN : " + code +
                                "|LFNAMA            : " + Trim(fields[0]) +
-                               "|LFNO IDENTITAS    : " + identity +
-                               "|LBPREMI           : Rp " + FormatRupiah(premium) +
-                               "|||CNTerima Kasih|");
+                               "|LFNO IDENTITAS    : " + identity + "|LBPREMI           : Rp " +
+                               FormatRupiah(premium) + "|||CNTerima Kasih|");
 }
 
 }  // namespace tago::sim

@@ -87,11 +87,10 @@ Tf_pesawat_order::Tf_pesawat_order(AppContext& ctx, FlightOrderSetup setup, QWid
     Row(bookerGrid, 4, "TANGGAL LAHIR PEMESAN", dtLahirPemesan_, booker);
 
     auto* passengers = new QGridLayout;
-    std::vector<PassengerKind> kinds(static_cast<std::size_t>(setup_.adults),
-                                     PassengerKind::Adult);
+    std::vector<PassengerKind> kinds(static_cast<std::size_t>(setup_.adults), PassengerKind::Adult);
     kinds.insert(kinds.end(), static_cast<std::size_t>(setup_.children), PassengerKind::Child);
     kinds.insert(kinds.end(), static_cast<std::size_t>(setup_.infants), PassengerKind::Infant);
-    for (std::size_t i = 0; i < kinds.size() && i < kMaxFlightPassengers; ++i) {
+    for (std::size_t i = 0; i < kinds.size() && i < static_cast<std::size_t>(kMaxFlightPassengers); ++i) {
         const QString n = QString::number(static_cast<int>(i) + 1);
         Block b;
         b.kind = kinds[i];
@@ -110,12 +109,13 @@ Tf_pesawat_order::Tf_pesawat_order(AppContext& ctx, FlightOrderSetup setup, QWid
                           : b.kind == PassengerKind::Child ? QStringList{"MSTR", "MISS"}
                                                            : QStringList{"INF"});
         b.name = Field(box, "txtNama" + n, kNameKeys, 50);
-        b.identity = b.kind == PassengerKind::Infant ? Field(box, "txtIdentitas" + n, kNumberKeys, 20)
-                                                     : Field(box, "txtIdentitas" + n, kIdentityKeys, 20);
+        b.identity = b.kind == PassengerKind::Infant
+                         ? Field(box, "txtIdentitas" + n, kNumberKeys, 20)
+                         : Field(box, "txtIdentitas" + n, kIdentityKeys, 20);
         const int years = b.kind == PassengerKind::Adult ? 55 : 7;
-        b.birth = DateField(box, "dtLahir" + n,
-                            b.kind == PassengerKind::Infant ? departure.addMonths(-7)
-                                                            : departure.addYears(-years));
+        b.birth = DateField(
+            box, "dtLahir" + n,
+            b.kind == PassengerKind::Infant ? departure.addMonths(-7) : departure.addYears(-years));
         Row(grid, 1, "TITEL " + n, b.title, box);
         Row(grid, 2, "NAMA LENGKAP " + n, b.name, box);
         const QString identity = b.kind == PassengerKind::Adult   ? "KTP/SIM/PASPOR "
@@ -162,8 +162,7 @@ Tf_pesawat_order::Tf_pesawat_order(AppContext& ctx, FlightOrderSetup setup, QWid
     connect(btnBooking_, &QPushButton::clicked, this, &Tf_pesawat_order::btnBookingClick);
     connect(btnBatal_, &QPushButton::clicked, this, &Tf_pesawat_order::btnBatalClick);
     if (chkSamaPemesan_ != nullptr) {
-        connect(chkSamaPemesan_, &QCheckBox::toggled, this,
-                &Tf_pesawat_order::chkSamaPemesanClick);
+        connect(chkSamaPemesan_, &QCheckBox::toggled, this, &Tf_pesawat_order::chkSamaPemesanClick);
         for (QLineEdit* edit : {txtNamaPemesan_, txtTelpPemesan_})
             connect(edit, &QLineEdit::textChanged, this, &Tf_pesawat_order::CopyBooker);
         connect(cbxTitelPemesan_, &QComboBox::currentIndexChanged, this,
@@ -186,8 +185,8 @@ void Tf_pesawat_order::chkSamaPemesanClick() {
     if (chkSamaPemesan_ == nullptr || blocks_.empty()) return;
     Block& first = blocks_.front();
     const bool same = chkSamaPemesan_->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{first.title, first.name, first.phone,
-                                                      first.birth})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{first.title, first.name, first.phone, first.birth})
         w->setEnabled(!same);
     if (same) {
         CopyBooker();
@@ -227,8 +226,9 @@ void Tf_pesawat_order::btnBookingClick() {
     if (!refusal.text.empty()) {
         ShowOperatorMessage(ctx_.ui, MessageCode(kArea, 'I'), 100, refusal.text);
         QWidget* focus = nullptr;
-        const Block* b = refusal.passenger >= 0 ? &blocks_[static_cast<std::size_t>(refusal.passenger)]
-                                                : nullptr;
+        const Block* b = refusal.passenger >= 0
+                             ? &blocks_[static_cast<std::size_t>(refusal.passenger)]
+                             : nullptr;
         switch (refusal.field) {
             case BookingField::BookerName:
                 focus = txtNamaPemesan_;
@@ -257,8 +257,8 @@ void Tf_pesawat_order::btnBookingClick() {
     const std::string list = BookingList(booker, passengers);
     std::string insurance;
     for (const FlightPassenger& p : passengers)
-        if (auto line = FlightInsuranceLine(p, setup_.departure, setup_.originCode,
-                                            setup_.destinationCode))
+        if (auto line =
+                FlightInsuranceLine(p, setup_.departure, setup_.originCode, setup_.destinationCode))
             insurance += *line;
     if (ShowOperatorMessage(ctx_.ui, "U03:C-DB", 40, "") != kResultYes) return;
 

@@ -31,9 +31,8 @@ constexpr std::string_view kFlightCarrier = "PESAWAT TERBANG";
 }  // namespace
 
 Tf_pesawat_payment::Tf_pesawat_payment(AppContext& ctx, std::string code, std::string keptReply,
-                                       std::string insuranceList,
-                                       std::vector<std::string> places, QWidget* search,
-                                       QWidget* parent)
+                                       std::string insuranceList, std::vector<std::string> places,
+                                       QWidget* search, QWidget* parent)
     : ProductScreen(ctx, "PESAWAT", parent),
       keptReply_(std::move(keptReply)),
       insuranceList_(std::move(insuranceList)),
@@ -127,13 +126,13 @@ void Tf_pesawat_payment::btnProsesClick() {
 Tf_pesawat_payment::Due Tf_pesawat_payment::Inquire(bool) {
     const std::string code = Trim(FromQString(txtKode_->text()));
     Log("Inquiry id." + code + " pc." + std::string(kFlightProduct));
-    const std::string trouble = "RC-03: GAGAL MEMPROSES RESPON MESSAGE\r\r[NO. PEMBAYARAN: " +
-                                code + "]";
+    const std::string trouble =
+        "RC-03: GAGAL MEMPROSES RESPON MESSAGE\r\r[NO. PEMBAYARAN: " + code + "]";
     std::string base = keptReply_;
     if (base.empty()) {
-        const FlightIdentity id{ctx_.startup.PanValue, ctx_.session.MerchantType,
-                                ctx_.config.CaId,      ctx_.session.UserId,
-                                ctx_.session.TerminalId, ctx_.config.IdPP,
+        const FlightIdentity id{ctx_.startup.PanValue,    ctx_.session.MerchantType,
+                                ctx_.config.CaId,         ctx_.session.UserId,
+                                ctx_.session.TerminalId,  ctx_.config.IdPP,
                                 ctx_.session.SessionToken};
         base = FlightSearchMessage(id, SpaceRightPad(code, 20) + "00", ctx_.clock.Now());
     }
@@ -308,12 +307,15 @@ void Tf_pesawat_payment::btnBatalClick() {
     ClearAll();
     leaving_ = true;
     close();
+    if (search_ && !closeSearch_) search_->show();
 }
 
 void Tf_pesawat_payment::BitBtn2Click() {
     if (Busy() || leaving_) return;
     if (state_ == Inquired) state_ = Closing;
+    closeSearch_ = true;
     btnBatalClick();
+    closeSearch_ = false;
     if (!leaving_) return;
     if (search_) search_->close();
     insuranceList_.clear();

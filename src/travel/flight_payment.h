@@ -33,8 +33,8 @@ class Tf_pesawat_payment : public ProductScreen {
     // none); insuranceList: the insured lines; places: the legs' "from" and "to" names;
     // search: the search screen, closed with this one.
     Tf_pesawat_payment(AppContext& ctx, std::string code, std::string keptReply,
-                       std::string insuranceList, std::vector<std::string> places,
-                       QWidget* search, QWidget* parent = nullptr);
+                       std::string insuranceList, std::vector<std::string> places, QWidget* search,
+                       QWidget* parent = nullptr);
 
     // Shows the screen; with a payment code, asks the host at once.
     void Open();
@@ -65,6 +65,7 @@ class Tf_pesawat_payment : public ProductScreen {
     QPointer<QWidget> search_;
     int state_ = New;
     bool leaving_ = false;
+    bool closeSearch_ = false;  // "&TUTUP" closes the search screen too
 
     QLabel* lblHeader_;
     QLineEdit* txtKode_;

@@ -100,11 +100,13 @@ std::string AirlineCodeOf(std::string_view entry) {
 std::string FlightSearchRefusal(const FlightSearch& s, const QDate& today) {
     if (Trim(s.origin).empty()) return "TEMPAT ASAL BELUM DIPILIH";
     if (Trim(s.destination).empty()) return "TEMPAT TUJUAN BELUM DIPILIH";
-    if (Trim(s.origin) == Trim(s.destination)) return "TEMPAT TUJUAN DAN TEMPAT ASAL TIDAK BOLEH SAMA";
+    if (Trim(s.origin) == Trim(s.destination))
+        return "TEMPAT TUJUAN DAN TEMPAT ASAL TIDAK BOLEH SAMA";
     if (s.departure < today) return "PEMESANAN TIDAK BOLEH UNTUK HARI SEBELUMNYA";
     if (s.Return() && s.departure > s.returnDate)
         return "TANGGAL PULANG TIDAK BOLEH SEBELUM TANGGAL PERGI";
-    if (!IsAirportEntry(s.origin)) return "LOKASI PEMBERANGKATAN YANG DIINPUT TIDAK ADA DALAM DAFTAR";
+    if (!IsAirportEntry(s.origin))
+        return "LOKASI PEMBERANGKATAN YANG DIINPUT TIDAK ADA DALAM DAFTAR";
     if (!IsAirportEntry(s.destination)) return "LOKASI TUJUAN YANG DIINPUT TIDAK ADA DALAM DAFTAR";
     const int persons = s.adults + s.children + s.infants;
     if (persons < 1) return "SILAHKAN ISI JUMLAH TIKET YANG AKAN DIPESAN";
@@ -294,8 +296,8 @@ BookingRefusal CheckBooking(const FlightBooker& booker,
         if (p.kind == PassengerKind::Adult) {
             ++adults;
             if (Trim(p.identity).empty())
-                return {"MAAF, NO KTP/SIM/PASPORT PENUMPANG BELUM DIISI!",
-                        BookingField::Identity, n};
+                return {"MAAF, NO KTP/SIM/PASPORT PENUMPANG BELUM DIISI!", BookingField::Identity,
+                        n};
         }
         if (p.kind == PassengerKind::Infant) {
             std::string parent = ReplaceAll(Trim(p.identity), ".", "");
@@ -311,9 +313,10 @@ BookingRefusal CheckBooking(const FlightBooker& booker,
         switch (p.kind) {
             case PassengerKind::Infant:
                 if (!BornWithin(p.birth, departure.addMonths(-24), departure.addMonths(-3)))
-                    return {"MAAF, KATEGORI BAYI JIKA MASIH BERUMUR 3BLN - 23BLN SAAT "
-                            "KEBERANGKATAN",
-                            BookingField::Birth, n};
+                    return {
+                        "MAAF, KATEGORI BAYI JIKA MASIH BERUMUR 3BLN - 23BLN SAAT "
+                        "KEBERANGKATAN",
+                        BookingField::Birth, n};
                 break;
             case PassengerKind::Child:
                 if (!BornWithin(p.birth, departure.addMonths(-144), departure.addMonths(-24)))
@@ -375,17 +378,16 @@ std::string PaymentCodeOf(std::string_view element48) {
     return Trim(element48.size() <= 15 ? element48 : element48.substr(element48.size() - 15));
 }
 
-std::optional<std::string> FlightInsuranceLine(const FlightPassenger& p,
-                                               const QDateTime& departure,
+std::optional<std::string> FlightInsuranceLine(const FlightPassenger& p, const QDateTime& departure,
                                                std::string_view originCode,
                                                std::string_view destinationCode) {
     const QDate day = departure.date();
     if (!p.insured || !p.birth.isValid() || p.birth <= day.addYears(-69) ||
         p.birth >= day.addYears(-1))
         return std::nullopt;
-    return Trim(p.name) + " # " + Trim(p.identity) + " # " + DateText(p.birth, "ddMMyyyy") +
-           " # " + DateText(day, "ddMMyyyy") + " # " + Trim(p.phone) + " # " +
-           std::string(originCode) + " - " + std::string(destinationCode) + " # " +
+    return Trim(p.name) + " # " + Trim(p.identity) + " # " + DateText(p.birth, "ddMMyyyy") + " # " +
+           DateText(day, "ddMMyyyy") + " # " + Trim(p.phone) + " # " + std::string(originCode) +
+           " - " + std::string(destinationCode) + " # " +
            FromQString(departure.toString("yyyyMMddHHmm")) + "|";
 }
 

@@ -150,9 +150,9 @@ class FlightSearchRun {
 
 // One leg of an offer (17 fields).
 struct FlightLeg {
-    std::string persons;  // 2
-    std::string key;      // 4, pairing key
-    std::string direction;  // 5, "1" for a return leg
+    std::string persons;       // 2
+    std::string key;           // 4, pairing key
+    std::string direction;     // 5, "1" for a return leg
     std::string flightNumber;  // 7
     std::string airline;       // 9
     std::string departure;     // 10, "yyyy-mm-dd hh:nn"
@@ -206,11 +206,9 @@ struct BookingRefusal {
     int passenger = -1;  // 0 first
 };
 BookingRefusal CheckBooking(const FlightBooker& booker,
-                            const std::vector<FlightPassenger>& passengers,
-                            const QDate& departure);
+                            const std::vector<FlightPassenger>& passengers, const QDate& departure);
 // The booker line, then one line per passenger, joined by "#", every double quote removed.
-std::string BookingList(const FlightBooker& booker,
-                        const std::vector<FlightPassenger>& passengers);
+std::string BookingList(const FlightBooker& booker, const std::vector<FlightPassenger>& passengers);
 // Element 120 of the booking: the first 8 characters of the kept one (right-filled with "0" to 9
 // first) + "2".
 std::string BookingState(std::string_view keptState);

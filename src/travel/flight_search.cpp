@@ -11,8 +11,8 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTimer>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #include "context/app_context.h"
 #include "core/clock.h"
@@ -72,13 +72,11 @@ QTableWidget* OfferGrid(const char* name, const char* accessible, QWidget* paren
     const int widths[] = {46, 190, 120, 130, 130, 170, 60, 100, 100};
     for (int c = 0; c <= Tf_pesawat::colHarga; ++c)
         grid->setColumnWidth(c, widths[c]);
-    grid->horizontalHeader()->setSectionResizeMode(Tf_pesawat::colMaskapai,
-                                                   QHeaderView::Stretch);
+    grid->horizontalHeader()->setSectionResizeMode(Tf_pesawat::colMaskapai, QHeaderView::Stretch);
     // A click on "HARGA" sorts the offers by their amounts.
     QObject::connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, grid,
                      [grid](int section) {
-                         if (section == Tf_pesawat::colHarga)
-                             grid->sortItems(Tf_pesawat::colHarga);
+                         if (section == Tf_pesawat::colHarga) grid->sortItems(Tf_pesawat::colHarga);
                      });
     return grid;
 }
@@ -249,8 +247,10 @@ void Tf_pesawat::BitBtn2Click() {
 
 void Tf_pesawat::btnCekJadwalClick() {
     if (run_) {
-        // Ends after the poll in flight: the next tick finds the search ended.
+        // The poll in flight has ended (the busy window held the screen meanwhile): no
+        // further poll goes out.
         run_->Stop();
+        QTimer::singleShot(0, this, &Tf_pesawat::Poll);
         return;
     }
     if (Busy()) return;
@@ -267,8 +267,8 @@ void Tf_pesawat::btnCekJadwalClick() {
         ShowOperatorMessage(ctx_.ui, MessageCode(kArea, 'I'), 100, refusal);
         return;
     }
-    const FlightIdentity id{ctx_.startup.PanValue, ctx_.session.MerchantType, ctx_.config.CaId,
-                            ctx_.session.UserId,   ctx_.session.TerminalId,   ctx_.config.IdPP,
+    const FlightIdentity id{ctx_.startup.PanValue,    ctx_.session.MerchantType, ctx_.config.CaId,
+                            ctx_.session.UserId,      ctx_.session.TerminalId,   ctx_.config.IdPP,
                             ctx_.session.SessionToken};
     const std::string message = FlightSearchMessage(id, FlightSearchData(s), ctx_.clock.Now());
     if (message.empty()) {
@@ -281,8 +281,7 @@ void Tf_pesawat::btnCekJadwalClick() {
     EmptyGrids();
     grdPergi_->setVisible(returnSearch_);
     grdPulang_->setVisible(returnSearch_);
-    run_ = std::make_unique<FlightSearchRun>(message,
-                                             AirlineCodeOf(Entry(cbbMaskapai_)));
+    run_ = std::make_unique<FlightSearchRun>(message, AirlineCodeOf(Entry(cbbMaskapai_)));
     Log("Search pc." + std::string(kFlightProduct) + " " + FlightSearchData(s));
     btnCekJadwal_->setText("&SUDAHI PENCARIAN");
     btnCekJadwal_->setAccessibleName("SUDAHI PENCARIAN");
@@ -394,7 +393,7 @@ void Tf_pesawat::FillCombined(int outboundRow, int returnRow) {
     grdData_->setRowCount(0);
     if (outboundRow < 0 || returnRow < 0) return;
     const std::pair<QTableWidget*, int> rows[] = {{grdPergi_, outboundRow},
-                                                   {grdPulang_, returnRow}};
+                                                  {grdPulang_, returnRow}};
     Money sum = 0;
     for (int i = 0; i < 2; ++i) {
         const auto [grid, r] = rows[i];

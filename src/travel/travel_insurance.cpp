@@ -35,8 +35,7 @@ void BuyTravelInsurance(AppContext& ctx, const TravelInsurance& purchase, std::s
         ask.e120 = line;
         ask.newE48 = element48;
         ask.productCode = purchase.productCode;
-        ask.customer =
-            purchase.ticketCode + "/" + (fields.size() > 1 ? fields[1] : std::string());
+        ask.customer = purchase.ticketCode + "/" + (fields.size() > 1 ? fields[1] : std::string());
         const PaymentResult bought = PayOnce(ctx, ask, area);
         if (bought.Paid())
             PrintReplyReceipt(ctx, bought.reply, bought.reply.Element(62),
