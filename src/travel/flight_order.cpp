@@ -140,7 +140,7 @@ Tf_pesawat_order::Tf_pesawat_order(AppContext& ctx, FlightOrderSetup setup, QWid
             chkSamaPemesan_->setChecked(true);
             grid->addWidget(chkSamaPemesan_, 7, 0, 1, 2);
         }
-        passengers->addWidget(box, static_cast<int>(i) / 2, static_cast<int>(i) % 2);
+        passengers->addWidget(box, 0, static_cast<int>(i));
         blocks_.push_back(b);
     }
 

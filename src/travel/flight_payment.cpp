@@ -67,6 +67,7 @@ Tf_pesawat_payment::Tf_pesawat_payment(AppContext& ctx, std::string code, std::s
     grdPenumpang_->setColumnWidth(0, 40);
     grdPenumpang_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     grdPenumpang_->setColumnWidth(2, 200);
+    grdPenumpang_->setMinimumWidth(480);
     lblPenumpang_->setBuddy(grdPenumpang_);
 
     cash_ = new CashPanel(this, CashPanel::Captions{"TOTAL Rp.", "BAYAR Rp.", "KEMBALI Rp."});

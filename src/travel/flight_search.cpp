@@ -69,9 +69,14 @@ QTableWidget* OfferGrid(const char* name, const char* accessible, QWidget* paren
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    const int widths[] = {46, 190, 120, 130, 130, 170, 60, 100, 100};
-    for (int c = 0; c <= Tf_pesawat::colHarga; ++c)
+    const int widths[] = {50, 170, 120, 130, 130, 170, 60, 100, 100};
+    int all = 0;
+    for (int c = 0; c <= Tf_pesawat::colHarga; ++c) {
         grid->setColumnWidth(c, widths[c]);
+        all += widths[c];
+    }
+    // Every column readable without scrolling sideways.
+    grid->setMinimumWidth(all + 2 * grid->frameWidth() + 20);
     grid->horizontalHeader()->setSectionResizeMode(Tf_pesawat::colMaskapai, QHeaderView::Stretch);
     // A click on "HARGA" sorts the offers by their amounts.
     QObject::connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, grid,

@@ -209,6 +209,10 @@ class FlightScreens : public ::testing::Test {
     // the console's work area and its grids need no horizontal scrolling.
     static void ExpectNamedAndFitting(QWidget* root, const char* name, int width, int height) {
         for (QWidget* w : root->findChildren<QWidget*>()) {
+            // The editor inside a chooser or a date field is named by its owner.
+            if (qobject_cast<QAbstractSpinBox*>(w->parentWidget()) ||
+                qobject_cast<QComboBox*>(w->parentWidget()))
+                continue;
             if (!w->isVisible() ||
                 !(qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
                   qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
