@@ -90,7 +90,8 @@ Tf_pesawat_order::Tf_pesawat_order(AppContext& ctx, FlightOrderSetup setup, QWid
     std::vector<PassengerKind> kinds(static_cast<std::size_t>(setup_.adults), PassengerKind::Adult);
     kinds.insert(kinds.end(), static_cast<std::size_t>(setup_.children), PassengerKind::Child);
     kinds.insert(kinds.end(), static_cast<std::size_t>(setup_.infants), PassengerKind::Infant);
-    for (std::size_t i = 0; i < kinds.size() && i < static_cast<std::size_t>(kMaxFlightPassengers); ++i) {
+    for (std::size_t i = 0; i < kinds.size() && i < static_cast<std::size_t>(kMaxFlightPassengers);
+         ++i) {
         const QString n = QString::number(static_cast<int>(i) + 1);
         Block b;
         b.kind = kinds[i];

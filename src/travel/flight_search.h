@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include "paykit/product_widgets.h"
+#include "travel/flight_payment.h"
 #include "travel/flight_records.h"
 #include "travel/train_steps.h"
 
@@ -22,8 +23,6 @@ class QSpinBox;
 class QTableWidget;
 
 namespace tago {
-
-class Tf_pesawat_payment;
 
 class Tf_pesawat : public ProductScreen {
     Q_OBJECT

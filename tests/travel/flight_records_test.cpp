@@ -94,7 +94,7 @@ TEST(FlightRecords, SearchDataAndMessage) {
     EXPECT_EQ(m.GetBit(35), "kasir1");
     EXPECT_EQ(m.GetBit(37), "000000000000");
     EXPECT_EQ(m.GetBit(41), "T0000001");
-    EXPECT_EQ(m.GetBit(42), "QAL0001");
+    EXPECT_EQ(m.GetBit(42), "QAL0001        ");  // a fixed element of 15
     EXPECT_EQ(m.GetBit(48), "3073210CGKDPS2012005202400000000");
     EXPECT_EQ(m.GetBit(61), "TKN-1");
     EXPECT_EQ(m.GetBit(92), "00");

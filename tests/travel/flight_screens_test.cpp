@@ -8,10 +8,8 @@
 #include <functional>
 
 #include <QAbstractButton>
-#include <QAccessible>
-#include <QScrollBar>
-#include <QTextBrowser>
 #include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -19,9 +17,11 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextBrowser>
 
 #include "core/ui/rupiah_edit.h"
 #include "print/printer_sink_sim.h"
@@ -40,10 +40,10 @@ constexpr const char* kFirstCode = "321000000000001";
 constexpr const char* kCgk = "JAKARTA - CENGKARENG - CGK";
 constexpr const char* kDps = "DENPASAR - DPS";
 // GA-400 on 20 May 2024 for two adults and an infant, as the demo host prices it:
-// 2 x (1.250.000 - 15.000) + 100.000 fare, 3 x 15.000 admin fee.
+// 2 x (650.000 - 15.000) + 100.000 fare, 3 x 15.000 admin fee.
 constexpr const char* kGa400 =
     "FL|GA|3|CGK-DPS|KGA|0|20052024|GA-400|E|Garuda|2024-05-20 06:00|2024-05-20 08:50|EKONOMI|0|"
-    "0|2615000|45000";
+    "0|1415000|45000";
 
 template <typename T>
 T* Child(QWidget* parent, const char* name) {
@@ -228,10 +228,11 @@ class FlightScreens : public ::testing::Test {
         EXPECT_LE(hint.height(), height) << name;
         root->resize(hint);
         QCoreApplication::processEvents();
-        for (QTableWidget* grid : root->findChildren<QTableWidget*>())
-            if (grid->isVisible())
-                EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0)
-                    << name << " " << grid->objectName().toStdString();
+        for (QTableWidget* grid : root->findChildren<QTableWidget*>()) {
+            if (!grid->isVisible()) continue;
+            EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0)
+                << name << " " << grid->objectName().toStdString();
+        }
     }
 
     test::DemoHostContext demo;
@@ -254,7 +255,7 @@ TEST_F(FlightScreens, OneAirlineFourPollsOneLostEveryOfferListedUntilTheFinalSta
     EXPECT_EQ(At("grdData", 0, Tf_pesawat::colWktTempuh), "  0 hari, 2 jam, 50 mnt");
     EXPECT_EQ(At("grdData", 0, Tf_pesawat::colKelas), "EK");
     EXPECT_EQ(At("grdData", 0, Tf_pesawat::colTransit), "LANGSUNG");
-    EXPECT_EQ(At("grdData", 0, Tf_pesawat::colHarga), "2.615.000");
+    EXPECT_EQ(At("grdData", 0, Tf_pesawat::colHarga), "1.415.000");
     EXPECT_EQ(At("grdData", 0, Tf_pesawat::colTime1), kGa400);
     EXPECT_EQ(At("grdData", 0, Tf_pesawat::colTime2), "KGA");
     EXPECT_TRUE(Grid("grdData")->isColumnHidden(Tf_pesawat::colMsg));
@@ -311,8 +312,8 @@ TEST_F(FlightScreens, ReturnJourneyPairsTheLegsAndBooksTheCombinedOffer) {
     EXPECT_EQ(At("grdData", 0, Tf_pesawat::colNo), "PERGI");
     EXPECT_EQ(At("grdData", 1, Tf_pesawat::colNo), "PULANG");
     EXPECT_EQ(At("grdData", 0, Tf_pesawat::colMaskapai), "Garuda");
-    // 1.250.000 out and 1.265.000 back.
-    EXPECT_EQ(At("grdData", 0, Tf_pesawat::colHarga), "2.515.000");
+    // 650.000 out and 665.000 back.
+    EXPECT_EQ(At("grdData", 0, Tf_pesawat::colHarga), "1.315.000");
 }
 
 TEST_F(FlightScreens, TwoAdultsAndAnInfantBookedInsuredAndPaidOnce) {
@@ -342,14 +343,14 @@ TEST_F(FlightScreens, TwoAdultsAndAnInfantBookedInsuredAndPaidOnce) {
               "# 202405200600|"
               "SITI AMINAH # 3273014101920002 # 20051969 # 20052024 # 081298765432 # CGK - DPS "
               "# 202405200600|");
-    EXPECT_EQ(FromQString(Child<TmmRupiahEdit>(payment, "txtTotal")->text()), "2.645.000");
+    EXPECT_EQ(FromQString(Child<TmmRupiahEdit>(payment, "txtTotal")->text()), "1.445.000");
     EXPECT_EQ(Child<QTableWidget>(payment, "grdPenumpang")->rowCount(), 3);
 
     demo.ui.Clear();
-    PayCash("2700000");
+    PayCash("1500000");
     const auto tickets = Seen("180000", "3073210");
     ASSERT_EQ(tickets.size(), 1u);
-    EXPECT_EQ(tickets[0].amount, 2645000);
+    EXPECT_EQ(tickets[0].amount, 1445000);
     EXPECT_EQ(tickets[0].e46, "30000");
     EXPECT_EQ(tickets[0].reference, "000000000000");
     EXPECT_EQ(demo.products.Ledger().PaymentsOfCustomer(kFirstCode), 1);
@@ -373,13 +374,13 @@ TEST_F(FlightScreens, TwoAdultsAndAnInfantBookedInsuredAndPaidOnce) {
 TEST_F(FlightScreens, ALostPaymentReplyIsAskedAboutAndNeverPaidTwice) {
     BookFirstOffer("081200000003");
     Tf_pesawat_payment* payment = Payment();
-    PayCash("2645000");
+    PayCash("1445000");
     EXPECT_EQ(demo.products.Ledger().PaymentsOfCustomer(kFirstCode), 1);
     EXPECT_EQ(payment->CurrentState(), Tf_pesawat_payment::Unsettled);
     EXPECT_TRUE(payment->isVisible());
 
     // Another payment attempt asks the host first, which has settled it.
-    PayCash("2645000");
+    PayCash("1445000");
     EXPECT_EQ(Seen("380000", "3073210").size(), 2u);
     EXPECT_EQ(Seen("180000", "3073210").size(), 1u);
     EXPECT_EQ(demo.products.Ledger().PaymentsOfCustomer(kFirstCode), 1);
