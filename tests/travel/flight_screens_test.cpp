@@ -392,6 +392,17 @@ TEST_F(FlightScreens, ALostPaymentReplyIsAskedAboutAndNeverPaidTwice) {
     EXPECT_EQ(demo.flight.CancellationsOf(kFirstCode), 0);
 }
 
+TEST_F(FlightScreens, ARefusedPaymentClosesWithoutCancelling) {
+    BookFirstOffer("081200000002");
+    QPointer<Tf_pesawat_payment> payment = Payment();
+    PayCash("1445000");
+    EXPECT_TRUE(Shown("PEMBAYARAN TIKET DITOLAK|SILAHKAN HUBUNGI CALL CENTER"));
+    EXPECT_TRUE(payment.isNull() || payment->isHidden());
+    EXPECT_EQ(demo.flight.CancellationsOf(kFirstCode), 0);
+    EXPECT_EQ(Seen("180000", "9000110").size(), 0u);  // no insurance without a ticket
+    EXPECT_FALSE(screen->isHidden());                   // back to the search
+}
+
 TEST_F(FlightScreens, ClosingAfterTheInquiryAsksAndCancelsOnce) {
     BookFirstOffer("081234567890");
     QPointer<Tf_pesawat_payment> payment = Payment();
