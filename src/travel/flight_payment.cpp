@@ -225,7 +225,7 @@ void Tf_pesawat_payment::Pay() {
         paid = PayOnce(ctx_, ask, kArea);
     }
     const ProductReply& reply = paid.reply;
-    Log("Payment Resp id." + code + ResponseKeys(reply));
+    Log("Payment Resp id." + ResponseKeys(reply));
     const std::string receipt = reply.Element(62) + reply.Element(121);
     if (paid.Paid()) {
         PrintReplyReceipt(ctx_, reply, receipt, Copy(reply.Element(48), 1, 6));

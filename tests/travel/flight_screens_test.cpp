@@ -326,6 +326,17 @@ TEST_F(FlightScreens, TwoAdultsAndAnInfantBookedInsuredAndPaidOnce) {
                                  "#D|MRS|SITI AMINAH|3273014101920002|20051969|081298765432"
                                  "#B|INF|ANI|2|20102023|081298765432");
     EXPECT_EQ(booked[0].e120, "000001002");
+    int bookingRequests = 0;
+    for (const std::string& body : demo.Received()) {
+        TIsoAJN m;
+        m.Unpack(body);
+        if (m.GetBit(3) != "370000" || m.GetBit(62).find('#') == std::string::npos) continue;
+        ++bookingRequests;
+        EXPECT_EQ(m.GetBit(0), "0200");
+        EXPECT_EQ(m.GetBit(92), "00");
+        EXPECT_EQ(m.GetBit(37), "000000000000");
+    }
+    EXPECT_EQ(bookingRequests, 1);
     EXPECT_TRUE(Shown("PROSES BOOKING BERHASIL"));
 
     Tf_pesawat_payment* payment = Payment();
