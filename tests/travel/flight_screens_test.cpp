@@ -411,7 +411,7 @@ TEST_F(FlightScreens, ARefusedPaymentClosesWithoutCancelling) {
     EXPECT_TRUE(payment.isNull() || payment->isHidden());
     EXPECT_EQ(demo.flight.CancellationsOf(kFirstCode), 0);
     EXPECT_EQ(Seen("180000", "9000110").size(), 0u);  // no insurance without a ticket
-    EXPECT_FALSE(screen->isHidden());                   // back to the search
+    EXPECT_FALSE(screen->isHidden());                 // back to the search
 }
 
 TEST_F(FlightScreens, ClosingAfterTheInquiryAsksAndCancelsOnce) {
