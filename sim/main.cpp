@@ -26,6 +26,7 @@
 #include "sim/session.h"
 #include "sim/single_bill.h"
 #include "sim/train.h"
+#include "sim/flight.h"
 #include "sim/water_telecom.h"
 
 namespace {
@@ -173,6 +174,7 @@ int main(int argc, char* argv[]) {
     tago::sim::DemoDeposit deposit(clock);
     tago::sim::DemoReports reports(clock);
     tago::sim::DemoReprint reprint(clock);
+    tago::sim::DemoFlight flight(clock, products);
     if (!dataPath.empty()) {
         if (!products.Load(dataPath, &error) || !collective.Load(dataPath, &error)) {
             std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());
@@ -234,6 +236,11 @@ int main(int argc, char* argv[]) {
         }
         reports.Register(host.Handlers());
         reprint.Register(host.Handlers());
+        if (!flight.Load(dataPath, &error)) {
+            std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());
+            return 1;
+        }
+        flight.Register(host.Handlers());
     }
     if (!host.Start(&error)) {
         std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());

@@ -24,6 +24,7 @@
 #include "print/ink_printer.h"
 #include "travel/train_records.h"
 #include "travel/train_steps.h"
+#include "travel/travel_insurance.h"
 #include "txn/column_record.h"
 
 namespace tago {
@@ -279,44 +280,10 @@ void Tf_KeretaAPI_inquiry::buBayarSmartClick() {
 }
 
 void Tf_KeretaAPI_inquiry::BuyInsurance(const std::string& bookingCode) {
-    const Money premium = ctx_.session.InsuranceValue;
-    if (premium <= 0) return;
-    const ScopedEndpoint insurance(
-        ctx_.channel,
-        ctx_.channelState.ServiceEndpoint[static_cast<std::size_t>(kInsuranceEndpointEntry)],
-        ctx_.channelState.ServiceEndpoint[static_cast<std::size_t>(kTrainEndpointEntry)]);
-    const std::string data = TrainInsuranceData(bookingCode, premium, ctx_.clock.Now());
-    // One request body for every insured line: they share its reference number.
-    const std::string body =
-        ctx_.engine.BuildCustomRequest("0200", kPaymentCode, 0, "", "", data);
-    std::string element48 = data;
-    for (const std::string& line : Explode("|", insuranceList_)) {
-        if (Trim(line).empty()) continue;
-        if (body.empty()) {
-            ShowOperatorMessage(ctx_.ui, MessageCode(kArea, 'I'), 100,
-                                "TERJADI KENDALA SAAT PEMBELIAN ASURANSI");
-            continue;
-        }
-        const std::vector<std::string> fields = InsuranceFields(line);
-        PaymentAsk ask;
-        ask.inquiryBody = body;
-        ask.amount = premium;
-        ask.e120 = line;
-        ask.newE48 = element48;
-        ask.productCode = std::string(kTrainInsuranceProduct);
-        ask.customer = bookingCode + "/" + (fields.size() > 1 ? fields[1] : std::string());
-        const PaymentResult bought = PayOnce(ctx_, ask, kArea);
-        if (bought.Paid())
-            PrintReplyReceipt(ctx_, bought.reply, bought.reply.Element(62),
-                              Copy(bought.reply.Element(48), 1, 6));
-        else if (bought.outcome == PaymentOutcome::Refused)
-            ShowOperatorMessage(ctx_.ui, MessageCode(kArea, 'I'), 100,
-                                bought.reply.Element(62));
-        else if (bought.outcome == PaymentOutcome::NotSent)
-            ShowOperatorMessage(ctx_.ui, MessageCode(kArea, 'I'), 100,
-                                "TERJADI KENDALA SAAT PEMBELIAN ASURANSI");
-        if (bought.reply.replied) element48 = bought.reply.Element(48);
-    }
+    BuyTravelInsurance(ctx_,
+                       {insuranceList_, bookingCode, std::string(kTrainInsuranceCarrier),
+                        std::string(kTrainInsuranceProduct), kTrainEndpointEntry},
+                       kArea);
 }
 
 void Tf_KeretaAPI_inquiry::Leave(bool clear) {

@@ -355,11 +355,16 @@ std::string PassengerBlock(const TrainBooking& b) {
     return out;
 }
 
-std::string TrainInsuranceData(std::string_view bookingCode, Money premium, const QDateTime& now) {
-    return "9000110" + Fill(bookingCode, 20) + "00" +
+std::string TravelInsuranceData(std::string_view ticketCode, Money premium,
+                                std::string_view carrier, const QDateTime& now) {
+    return "9000110" + Fill(ticketCode, 20) + "00" +
            FromQString(now.toString("ddMMyyyyHHmmss")) + RepeatChar(' ', 30) +
-           Zeros(premium, 12) + RepeatChar('0', 12) + RepeatChar('0', 32) +
-           Fill("KERETA API II", 32) + "0000000000";
+           Zeros(premium, 12) + RepeatChar('0', 12) + RepeatChar('0', 32) + Fill(carrier, 32) +
+           "0000000000";
+}
+
+std::string TrainInsuranceData(std::string_view bookingCode, Money premium, const QDateTime& now) {
+    return TravelInsuranceData(bookingCode, premium, kTrainInsuranceCarrier, now);
 }
 
 bool InsuranceOffered(std::string_view piece5, const TrainBooking& b, const QDateTime& now) {

@@ -197,7 +197,12 @@ struct TicketPayment {
 std::string TicketPaymentData(const TicketPayment& payment, const QDateTime& now);
 // Element 120 of the ticket payment: passenger records 1 to 4, 312 characters.
 std::string PassengerBlock(const TrainBooking& booking);
-// Element 48 of an insurance purchase, 171 characters.
+// Element 48 of a travel insurance purchase, 171 characters: the ticket's booking or payment
+// code and the carrier's name ("KERETA API II", "PESAWAT TERBANG").
+std::string TravelInsuranceData(std::string_view ticketCode, Money premium,
+                                std::string_view carrier, const QDateTime& now);
+inline constexpr std::string_view kTrainInsuranceCarrier = "KERETA API II";
+// Element 48 of a train's insurance purchase.
 std::string TrainInsuranceData(std::string_view bookingCode, Money premium, const QDateTime& now);
 
 // ---- Travel insurance ----

@@ -17,7 +17,6 @@ const std::set<std::string> kNotBuiltYet = {
     "Tf_MultiFinance",
     "TF_Outstanding",
     "Tf_RegistrasiMobile",
-    "Tf_pesawat",
     "Tf_Asuransi",
     "Tf_multipayment",
     "Tf_SavingAccount",

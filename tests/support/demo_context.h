@@ -30,6 +30,7 @@
 #include "sim/single_bill.h"
 #include "sim/train.h"
 #include "sim/water_telecom.h"
+#include "sim/flight.h"
 #include "support/fake_platform.h"
 #include "support/fixed_clock.h"
 #include "support/fixtures.h"
@@ -123,7 +124,8 @@ class DemoHostContext : public TestContext {
           messages(clock),
           deposit(clock),
           reports(clock),
-          reprint(clock) {
+          reprint(clock),
+          flight(clock, products) {
         std::string error;
         sim::DemoHostOptions options;
         options.seconds = seconds;
@@ -163,6 +165,8 @@ class DemoHostContext : public TestContext {
         session.Register(*host);
         reports.Register(host->Handlers());
         reprint.Register(host->Handlers());
+        if (!flight.Load(SourcePath("sim/data"), &error)) started = false, startError = error;
+        flight.Register(host->Handlers());
         ctx().channelState.AlternativeEndpoint = host->EndpointOf(0);
         for (int k = 1; k <= kServiceEntries; ++k)
             ctx().channelState.ServiceEndpoint[static_cast<std::size_t>(k)] = host->EndpointOf(k);
@@ -201,6 +205,7 @@ class DemoHostContext : public TestContext {
     sim::DemoDeposit deposit;    // deposit tickets ("637") and the information picture ("621")
     sim::DemoReports reports;  // the payment report's files ("509")
     sim::DemoReprint reprint;  // kept transaction messages for reprints ("502", "644")
+    sim::DemoFlight flight;    // flights, on top of products
     std::unique_ptr<sim::DemoHost> host;
     bool started = false;
     std::string startError;

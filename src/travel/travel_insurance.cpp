@@ -1,0 +1,52 @@
+#include "travel/travel_insurance.h"
+
+#include "context/app_context.h"
+#include "core/clock.h"
+#include "core/operator_messages.h"
+#include "paykit/payment_outcome.h"
+#include "paykit/product_steps.h"
+#include "travel/train_records.h"
+
+namespace tago {
+
+void BuyTravelInsurance(AppContext& ctx, const TravelInsurance& purchase, std::string_view area) {
+    const Money premium = ctx.session.InsuranceValue;
+    if (premium <= 0 || purchase.list.empty()) return;
+    const ScopedEndpoint insurance(
+        ctx.channel,
+        ctx.channelState.ServiceEndpoint[static_cast<std::size_t>(kInsuranceEndpointEntry)],
+        ctx.channelState.ServiceEndpoint[static_cast<std::size_t>(purchase.returnEntry)]);
+    const std::string data =
+        TravelInsuranceData(purchase.ticketCode, premium, purchase.carrier, ctx.clock.Now());
+    // One request body for every insured line: they share its reference number.
+    const std::string body = ctx.engine.BuildCustomRequest("0200", kPaymentCode, 0, "", "", data);
+    std::string element48 = data;
+    for (const std::string& line : Explode("|", purchase.list)) {
+        if (Trim(line).empty()) continue;
+        if (body.empty()) {
+            ShowOperatorMessage(ctx.ui, MessageCode(area, 'I'), 100,
+                                "TERJADI KENDALA SAAT PEMBELIAN ASURANSI");
+            continue;
+        }
+        const std::vector<std::string> fields = InsuranceFields(line);
+        PaymentAsk ask;
+        ask.inquiryBody = body;
+        ask.amount = premium;
+        ask.e120 = line;
+        ask.newE48 = element48;
+        ask.productCode = purchase.productCode;
+        ask.customer = purchase.ticketCode + "/" + (fields.size() > 1 ? fields[1] : std::string());
+        const PaymentResult bought = PayOnce(ctx, ask, area);
+        if (bought.Paid())
+            PrintReplyReceipt(ctx, bought.reply, bought.reply.Element(62),
+                              Copy(bought.reply.Element(48), 1, 6));
+        else if (bought.outcome == PaymentOutcome::Refused)
+            ShowOperatorMessage(ctx.ui, MessageCode(area, 'I'), 100, bought.reply.Element(62));
+        else if (bought.outcome == PaymentOutcome::NotSent)
+            ShowOperatorMessage(ctx.ui, MessageCode(area, 'I'), 100,
+                                "TERJADI KENDALA SAAT PEMBELIAN ASURANSI");
+        if (bought.reply.replied) element48 = bought.reply.Element(48);
+    }
+}
+
+}  // namespace tago
