@@ -16,13 +16,11 @@ namespace {
 const std::set<std::string> kNotBuiltYet = {
     "Tf_Kolektif",
     "Tf_PaymentKolektifPLN",
-    "Tf_MultiFinance",
     "Tf_KolektifPDAM",
     "Tf_PaymentKolektifMB",
     "TF_Outstanding",
     "Tf_RegistrasiMobile",
     "Tf_pesawat",
-    "Tf_Asuransi",
     "Tf_multipayment",
     "Tf_KolektifBPJSKes",
     "Tf_PaymentKolektifBPJSKes",
