@@ -26,6 +26,7 @@
 #include "sim/single_bill.h"
 #include "sim/train.h"
 #include "sim/water_telecom.h"
+#include "sim/insurance.h"
 
 namespace {
 
@@ -170,6 +171,7 @@ int main(int argc, char* argv[]) {
     tago::sim::DemoDeposit deposit(clock);
     tago::sim::DemoReports reports(clock);
     tago::sim::DemoReprint reprint(clock);
+    tago::sim::DemoInsurance insurance(clock, products);
     if (!dataPath.empty()) {
         if (!products.Load(dataPath, &error) || !collective.Load(dataPath, &error)) {
             std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());
@@ -226,6 +228,11 @@ int main(int argc, char* argv[]) {
         }
         reports.Register(host.Handlers());
         reprint.Register(host.Handlers());
+        if (!insurance.Load(dataPath, &error)) {
+            std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());
+            return 1;
+        }
+        insurance.Register(host.Handlers());
     }
     if (!host.Start(&error)) {
         std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());

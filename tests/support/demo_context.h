@@ -29,6 +29,7 @@
 #include "sim/single_bill.h"
 #include "sim/train.h"
 #include "sim/water_telecom.h"
+#include "sim/insurance.h"
 #include "support/fake_platform.h"
 #include "support/fixed_clock.h"
 #include "support/fixtures.h"
@@ -121,7 +122,8 @@ class DemoHostContext : public TestContext {
           messages(clock),
           deposit(clock),
           reports(clock),
-          reprint(clock) {
+          reprint(clock),
+          insurance(clock, products) {
         std::string error;
         sim::DemoHostOptions options;
         options.seconds = seconds;
@@ -158,6 +160,8 @@ class DemoHostContext : public TestContext {
         session.Register(*host);
         reports.Register(host->Handlers());
         reprint.Register(host->Handlers());
+        if (!insurance.Load(SourcePath("sim/data"), &error)) started = false, startError = error;
+        insurance.Register(host->Handlers());
         ctx().channelState.AlternativeEndpoint = host->EndpointOf(0);
         for (int k = 1; k <= kServiceEntries; ++k)
             ctx().channelState.ServiceEndpoint[static_cast<std::size_t>(k)] = host->EndpointOf(k);
@@ -195,6 +199,7 @@ class DemoHostContext : public TestContext {
     sim::DemoDeposit deposit;    // deposit tickets ("637") and the information picture ("621")
     sim::DemoReports reports;  // the payment report's files ("509")
     sim::DemoReprint reprint;  // kept transaction messages for reprints ("502", "644")
+    sim::DemoInsurance insurance;  // insurance persons and policies, multi-finance contracts
     std::unique_ptr<sim::DemoHost> host;
     bool started = false;
     std::string startError;
