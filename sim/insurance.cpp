@@ -9,20 +9,30 @@ namespace {
 constexpr int kInsuranceEntry = 37;
 
 bool ReadInsured(const std::string& text, InsuredBehaviour* out) {
-    if (text == "known") *out = InsuredBehaviour::Known;
-    else if (text == "new") *out = InsuredBehaviour::New;
-    else if (text == "refused") *out = InsuredBehaviour::Refused;
-    else if (text == "buy-refused") *out = InsuredBehaviour::BuyRefused;
-    else return false;
+    if (text == "known")
+        *out = InsuredBehaviour::Known;
+    else if (text == "new")
+        *out = InsuredBehaviour::New;
+    else if (text == "refused")
+        *out = InsuredBehaviour::Refused;
+    else if (text == "buy-refused")
+        *out = InsuredBehaviour::BuyRefused;
+    else
+        return false;
     return true;
 }
 
 bool ReadContract(const std::string& text, ContractBehaviour* out) {
-    if (text == "ok") *out = ContractBehaviour::Ordinary;
-    else if (text == "inquiry-refused") *out = ContractBehaviour::InquiryRefused;
-    else if (text == "payment-refused") *out = ContractBehaviour::PaymentRefused;
-    else if (text == "insurance-refused") *out = ContractBehaviour::InsuranceRefused;
-    else return false;
+    if (text == "ok")
+        *out = ContractBehaviour::Ordinary;
+    else if (text == "inquiry-refused")
+        *out = ContractBehaviour::InquiryRefused;
+    else if (text == "payment-refused")
+        *out = ContractBehaviour::PaymentRefused;
+    else if (text == "insurance-refused")
+        *out = ContractBehaviour::InsuranceRefused;
+    else
+        return false;
     return true;
 }
 
@@ -54,21 +64,22 @@ std::string Line(const std::string& caption, const std::string& value) {
 
 bool DemoInsurance::Load(const std::string& folder, std::string* error) {
     const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
-    const bool people = ReadTableOf(
-        base + "insurance_people.txt", 3, 4, error,
-        [this](const TExplodeArray& f, std::string* why) {
-            InsuredPersonData p;
-            p.code = f[0];
-            p.number = f[1];
-            if (p.code != "625" && p.code != "627" && p.code != "628")
-                return *why = "request code 625, 627 or 628", false;
-            if (p.number.empty() || !IsAllDigits(p.number)) return *why = "number of digits", false;
-            if (!ReadInsured(f[2], &p.behaviour))
-                return *why = "behaviour known, new, refused or buy-refused", false;
-            if (f.size() > 3) p.known = f[3];
-            people_.push_back(std::move(p));
-            return true;
-        });
+    const bool people =
+        ReadTableOf(base + "insurance_people.txt", 3, 4, error,
+                    [this](const TExplodeArray& f, std::string* why) {
+                        InsuredPersonData p;
+                        p.code = f[0];
+                        p.number = f[1];
+                        if (p.code != "625" && p.code != "627" && p.code != "628")
+                            return *why = "request code 625, 627 or 628", false;
+                        if (p.number.empty() || !IsAllDigits(p.number))
+                            return *why = "number of digits", false;
+                        if (!ReadInsured(f[2], &p.behaviour))
+                            return *why = "behaviour known, new, refused or buy-refused", false;
+                        if (f.size() > 3) p.known = f[3];
+                        people_.push_back(std::move(p));
+                        return true;
+                    });
     if (!people) return false;
     return ReadTable(
         base + "multifinance_contracts.txt", 9, error,
@@ -88,8 +99,7 @@ bool DemoInsurance::Load(const std::string& folder, std::string* error) {
             if (!ReadKinds(f[7], &c.kinds))
                 return *why = "kinds NAME/SHOWN/MINIMUM/MAXIMUM joined by *", false;
             if (!ReadContract(f[8], &c.behaviour))
-                return *why =
-                           "behaviour ok, inquiry-refused, payment-refused or insurance-refused",
+                return *why = "behaviour ok, inquiry-refused, payment-refused or insurance-refused",
                        false;
             contracts_.push_back(std::move(c));
             return true;
@@ -101,11 +111,10 @@ void DemoInsurance::Register(Dispatcher& dispatcher) {
         dispatcher.Add({"0800", "", code, Scope::Administrative},
                        [this](const DemoRequest& in, DemoReply& out) { OnAdmin(in, out); });
     before_ = TakeProductRoutes(
-        dispatcher, {[this](const DemoRequest& in, DemoReply& out) { OnInquiry(in, out); },
-                     [this](const DemoRequest& in, DemoReply& out) { OnPayment(in, out); },
-                     [this](const DemoRequest& in, DemoReply& out) {
-                         PassOn(before_.followUp, in, out);
-                     }});
+        dispatcher,
+        {[this](const DemoRequest& in, DemoReply& out) { OnInquiry(in, out); },
+         [this](const DemoRequest& in, DemoReply& out) { OnPayment(in, out); },
+         [this](const DemoRequest& in, DemoReply& out) { PassOn(before_.followUp, in, out); }});
 }
 
 const InsuredPersonData* DemoInsurance::FindPerson(const std::string& code,
@@ -168,8 +177,10 @@ void DemoInsurance::Inquiry(const FinanceContract& c, DemoReply& out) {
     if (c.behaviour == ContractBehaviour::InquiryRefused)
         return Refuse(out, "05", "KONTRAK " + c.contract + "|TIDAK DAPAT DIBAYAR DI LOKET");
     const Money total = c.instalment + c.fee;
-    DemoBill bill{c.product, c.contract, "", c.name, c.instalment, c.fee, "ANGSURAN",
-                  c.open ? std::to_string(c.minimum) : "", c.open ? "1" : "0"};
+    DemoBill bill{
+        c.product,         c.contract, "",         c.name,
+        c.instalment,      c.fee,      "ANGSURAN", c.open ? std::to_string(c.minimum) : "",
+        c.open ? "1" : "0"};
     out.message.SetBit(39, "00");
     out.message.SetBit(4, std::to_string(total));
     out.message.SetBit(48, BillRecord(bill, clock_.Now(), ++recordIds_));
@@ -244,8 +255,9 @@ void DemoInsurance::Instalment(const FinanceContract& c, const DemoRequest& in, 
         high = c.kinds[static_cast<std::size_t>(kind - 1)].maximum;
     }
     if (amount < low || amount > high)
-        return Refuse(out, "13", "NOMINAL PEMBAYARAN TIDAK SESUAI|MIN Rp " + FormatRupiah(low) +
-                                     " MAKS Rp " + FormatRupiah(high));
+        return Refuse(out, "13",
+                      "NOMINAL PEMBAYARAN TIDAK SESUAI|MIN Rp " + FormatRupiah(low) + " MAKS Rp " +
+                          FormatRupiah(high));
     if (!products_.Debit(in, amount, out)) return;
     out.message.SetBit(39, "00");
     out.message.SetBit(62, "STRUK ANGSURAN MULTI FINANCE (DEMO)|NO KONTRAK : " + c.contract +
@@ -279,10 +291,9 @@ void DemoInsurance::Purchase(const DemoRequest& in, DemoReply& out) {
         return Refuse(out, "05", "PEMBELIAN ASURANSI DITOLAK OLEH PENJAMIN");
     if (!products_.Debit(in, amount, out)) return;
     out.message.SetBit(39, "00");
-    out.message.SetBit(62, "STRUK PEMBELIAN ASURANSI (DEMO)|PRODUK : " + product +
-                               "|ID : " + identifier + "|NAMA : " + Trim(Copy(e48, 44, 30)) +
-                               "|PREMI : Rp " + FormatRupiah(amount) +
-                               "|REF : " + Trim(in.message.GetBit(37)));
+    out.message.SetBit(62, "STRUK PEMBELIAN ASURANSI (DEMO)|PRODUK : " + product + "|ID : " +
+                               identifier + "|NAMA : " + Trim(Copy(e48, 44, 30)) + "|PREMI : Rp " +
+                               FormatRupiah(amount) + "|REF : " + Trim(in.message.GetBit(37)));
     out.fault = products_.Ledger().AfterDebit(identifier);
 }
 

@@ -196,8 +196,7 @@ void Tf_Asuransi::Build() {
         for (QLineEdit* field : {txtNama, txtAlamat, txtKtp, txtHp})
             connect(field, &QLineEdit::textEdited, this, &Tf_Asuransi::FireFieldEdited);
     }
-    if (person)
-        connect(txtIdentitas, &QLineEdit::textEdited, this, &Tf_Asuransi::IdentityEdited);
+    if (person) connect(txtIdentitas, &QLineEdit::textEdited, this, &Tf_Asuransi::IdentityEdited);
     buClear = MakeButton("buClear", "&BATAL", this);
     buClear->setAccessibleName("BATAL");
     BitBtn2 = MakeButton("BitBtn2", "&TUTUP", this);
@@ -306,8 +305,8 @@ void Tf_Asuransi::cbxMdkJenisChange() {
     if (cbxJenis == nullptr) return;
     const bool car = cbxJenis->currentIndex() == 1;
     cbxPeriode->clear();
-    cbxPeriode->addItem(
-        ToQString("RP." + FormatRupiah(ProductPrice(ctx_.session, car ? kCarCode : kMotorcycleCode))));
+    cbxPeriode->addItem(ToQString(
+        "RP." + FormatRupiah(ProductPrice(ctx_.session, car ? kCarCode : kMotorcycleCode))));
 }
 
 void Tf_Asuransi::Fill(const InsuredPerson& p) {
@@ -470,7 +469,13 @@ void Tf_Asuransi::CekClick() {
     }
     const AdminReply reply = ctx_.engine.ReadAdminReply(response, ReplyCheck::ThisPointAndToken);
     if (reply.ResponseCode == "00") {
-        Fill(KnownPerson(kind, reply.Text));
+        InsuredPerson known = KnownPerson(kind, reply.Text);
+        if (multiFinance_) {
+            // The field holds the brand here, and the offer always takes the current year.
+            known.chassis.clear();
+            known.year.clear();
+        }
+        Fill(known);
         if (kind == InsuranceKind::Fire) {
             btnAsbakConfirm->show();
             btnBeli->hide();
@@ -500,8 +505,8 @@ void Tf_Asuransi::BuyClick() {
     std::string response;
     {
         const ScreenBusy busy(*this, busy_);
-        response = ctx_.engine.AdminRequest(DataRequestData(InsuranceKind::Fire, p),
-                                            panel_.checkCode);
+        response =
+            ctx_.engine.AdminRequest(DataRequestData(InsuranceKind::Fire, p), panel_.checkCode);
     }
     if (response.empty()) {
         Tell("GAGAL MENYIMPAN DATA PELANGGAN\rSILAHKAN DICOBA KEMBALI");
@@ -523,10 +528,10 @@ void Tf_Asuransi::btnAsbakConfirmClick() {
 
 bool Tf_Asuransi::StoreAndBuyFire() {
     const InsuredPerson p = FromFields();
-    ctx_.console.InsuredCustomers[p.customer] =
-        p.name + "<*>" + p.address + "<*>" + p.idNumber + "<*>" + p.phone + "<*>" +
-        std::to_string(p.months) + "<*>" + std::to_string(cbxPeriode->currentIndex()) + "<*>" +
-        std::to_string(p.price);
+    ctx_.console.InsuredCustomers[p.customer] = p.name + "<*>" + p.address + "<*>" + p.idNumber +
+                                                "<*>" + p.phone + "<*>" + std::to_string(p.months) +
+                                                "<*>" + std::to_string(cbxPeriode->currentIndex()) +
+                                                "<*>" + std::to_string(p.price);
     Buy(p);
     return true;
 }

@@ -35,7 +35,7 @@ class Tf_Asuransi : public ProductScreen {
     const std::optional<InsuredPerson>& ChosenInsurance() const { return chosen_; }
 
     void CekClick();
-    void BuyClick();           // every panel's buy button; the fire panel's save button
+    void BuyClick();  // every panel's buy button; the fire panel's save button
     void btnAsbakConfirmClick();
     void buClearClick();
     void BitBtn2Click();

@@ -10,20 +10,78 @@ namespace {
 
 const std::vector<InsurancePanel>& Panels() {
     static const std::vector<InsurancePanel> panels = {
-        {InsuranceKind::Fire, "pnlAsbak", "ASURANSI PROTEKU (KECELAKAAN DIRI DAN KEBAKARAN)",
-         "625", "901", "PROTEKU", "asbak", "btnAsbakCek", "btnAsbakProses", {{1, "901011"}}, 0, 0},
-        {InsuranceKind::Dengue, "pnlDemam", "ASURANSI DEMAM BERDARAH", "628", "902",
-         "DEMAM BERDARAH", "demam", "btnCekDB", "btnBeliDemam",
-         {{1, "902011"}, {3, "902031"}, {6, "902061"}, {12, "902121"}}, 6, 60},
-        {InsuranceKind::Typhoid, "pnlTipus", "ASURANSI TIPUS", "628", "903", "TIPUS", "demam",
-         "btnCekTipus", "btnTipusBeli", {{3, "903031"}, {6, "903061"}, {12, "903121"}}, 6, 60},
-        {InsuranceKind::Motor, "pnlMotlite", "ASURANSI MOTOLITE", "627", "904", "MOTOLITE",
-         "motolite", "btnCekMotolite", "btnMotProses",
-         {{3, "904031"}, {6, "904061"}, {12, "904121"}}, 17 * 12, 60},
-        {InsuranceKind::Accident, "pnlPA", "ASURANSI KECELAKAAN DIRI", "628", "905",
-         "KECELAKAAN DIRI", "PA", "btnPACek", "btnBeliPA", {{1, "905011"}}, 6, 60},
-        {InsuranceKind::Travel, "pnlMdk", "ASURANSI MUDIK", "", "906", "MUDIK", "Mudik", "",
-         "btnMdkBeli", {}, 0, 0},
+        {InsuranceKind::Fire,
+         "pnlAsbak",
+         "ASURANSI PROTEKU (KECELAKAAN DIRI DAN KEBAKARAN)",
+         "625",
+         "901",
+         "PROTEKU",
+         "asbak",
+         "btnAsbakCek",
+         "btnAsbakProses",
+         {{1, "901011"}},
+         0,
+         0},
+        {InsuranceKind::Dengue,
+         "pnlDemam",
+         "ASURANSI DEMAM BERDARAH",
+         "628",
+         "902",
+         "DEMAM BERDARAH",
+         "demam",
+         "btnCekDB",
+         "btnBeliDemam",
+         {{1, "902011"}, {3, "902031"}, {6, "902061"}, {12, "902121"}},
+         6,
+         60},
+        {InsuranceKind::Typhoid,
+         "pnlTipus",
+         "ASURANSI TIPUS",
+         "628",
+         "903",
+         "TIPUS",
+         "demam",
+         "btnCekTipus",
+         "btnTipusBeli",
+         {{3, "903031"}, {6, "903061"}, {12, "903121"}},
+         6,
+         60},
+        {InsuranceKind::Motor,
+         "pnlMotlite",
+         "ASURANSI MOTOLITE",
+         "627",
+         "904",
+         "MOTOLITE",
+         "motolite",
+         "btnCekMotolite",
+         "btnMotProses",
+         {{3, "904031"}, {6, "904061"}, {12, "904121"}},
+         17 * 12,
+         60},
+        {InsuranceKind::Accident,
+         "pnlPA",
+         "ASURANSI KECELAKAAN DIRI",
+         "628",
+         "905",
+         "KECELAKAAN DIRI",
+         "PA",
+         "btnPACek",
+         "btnBeliPA",
+         {{1, "905011"}},
+         6,
+         60},
+        {InsuranceKind::Travel,
+         "pnlMdk",
+         "ASURANSI MUDIK",
+         "",
+         "906",
+         "MUDIK",
+         "Mudik",
+         "",
+         "btnMdkBeli",
+         {},
+         0,
+         0},
     };
     return panels;
 }
@@ -87,7 +145,8 @@ InsuredPerson KnownPerson(InsuranceKind kind, std::string_view text) {
         return p;
     }
     const std::string birth = piece(1);
-    if (birth != "00/00/0000") p.birth = QDate::fromString(QString::fromStdString(birth), "dd/MM/yyyy");
+    if (birth != "00/00/0000")
+        p.birth = QDate::fromString(QString::fromStdString(birth), "dd/MM/yyyy");
     p.address = piece(2);
     p.male = piece(3) != "WANITA";
     p.phone = piece(4);
@@ -147,8 +206,8 @@ AddOnInsurance InsurancePurchase(const InsurancePanel& panel, const InsuredPerso
             break;
         case InsuranceKind::Travel:
             purchase.holder = head + "<*>" + Day(p.departure, "yyyyMMdd") + "<*>" +
-                              (p.car ? "1" : "0") + "<*>" + p.fromCity + "<*>" + p.toCity +
-                              "<*>" + p.plate;
+                              (p.car ? "1" : "0") + "<*>" + p.fromCity + "<*>" + p.toCity + "<*>" +
+                              p.plate;
             break;
         default:
             purchase.holder = head + "<*>" + Day(p.birth, "yyyyMMdd") + "<*>" + Digit(p.male);

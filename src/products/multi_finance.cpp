@@ -198,9 +198,9 @@ void Tf_MultiFinance::cbxJenisPembayaranChange() {
     txtTotal->SetNumerik(maximum + insurancePrice_);
     if (Copy(entry, 1, 5) == "DENDA") {
         const std::size_t colon = remembered_.find(':');
-        SetDetailLine(kDetailsKindLine,
-                      (colon == std::string::npos ? remembered_ : remembered_.substr(0, colon)) +
-                          ": ");
+        SetDetailLine(
+            kDetailsKindLine,
+            (colon == std::string::npos ? remembered_ : remembered_.substr(0, colon)) + ": ");
     } else if (!remembered_.empty()) {
         SetDetailLine(kDetailsKindLine, remembered_);
     }
@@ -257,11 +257,11 @@ void Tf_MultiFinance::BuyInstalmentInsurance(const std::string& contract) {
     InsuredPerson offer = *chosen_;
     offer.price = insurancePrice_;
     ctx_.engine.AdminRequest(InstalmentDataRequestData(offer), "627");
-    AddOnInsurance purchase =
-        InstalmentInsurancePurchase(offer, contract, InquiryProductCode());
+    AddOnInsurance purchase = InstalmentInsurancePurchase(offer, contract, InquiryProductCode());
     // Back on the product's own endpoint afterwards, so the next inquiry reaches it.
-    purchase.returnEndpoint = ctx_.channelState.ServiceEndpoint[static_cast<std::size_t>(
-        MultiFinanceEndpoint(InquiryProductCode()))];
+    purchase.returnEndpoint =
+        ctx_.channelState
+            .ServiceEndpoint[static_cast<std::size_t>(MultiFinanceEndpoint(InquiryProductCode()))];
     BuyAddOnInsurance(ctx_, purchase);
 }
 

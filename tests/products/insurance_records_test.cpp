@@ -143,15 +143,15 @@ TEST(InsuranceRecords, AgeLimitsAtTheirEdges) {
         int youngestMonths;
         bool within;
     } cases[] = {
-        {today.addMonths(-5), 6, false},           // a dengue baby of five months
-        {today.addMonths(-6), 6, true},            // six months to the day
-        {today.addMonths(-7), 6, true},            //
-        {today.addYears(-61).addDays(1), 6, true}, // sixty, a day short of 61
-        {today.addYears(-61), 6, false},           //
-        {today.addYears(-16), 17 * 12, false},     // motor: 16 years
-        {today.addYears(-17), 17 * 12, true},      //
-        {today.addYears(-18), 17 * 12, true},      //
-        {QDate(), 6, false},                       // no date
+        {today.addMonths(-5), 6, false},            // a dengue baby of five months
+        {today.addMonths(-6), 6, true},             // six months to the day
+        {today.addMonths(-7), 6, true},             //
+        {today.addYears(-61).addDays(1), 6, true},  // sixty, a day short of 61
+        {today.addYears(-61), 6, false},            //
+        {today.addYears(-16), 17 * 12, false},      // motor: 16 years
+        {today.addYears(-17), 17 * 12, true},       //
+        {today.addYears(-18), 17 * 12, true},       //
+        {QDate(), 6, false},                        // no date
     };
     for (const Case& c : cases)
         EXPECT_EQ(AgeWithin(c.birth, today, c.youngestMonths, 60), c.within)
@@ -175,9 +175,9 @@ TEST(InsuranceRecords, PeriodEntriesFromThePriceTable) {
 }
 
 TEST(InsuranceRecords, WhatTheHostKnowsOfAPerson) {
-    const InsuredPerson motor = KnownPerson(
-        InsuranceKind::Motor,
-        "ANDI<*>10/10/1985<*>JL SUDIRMAN<*>WANITA<*>0813<*>MH1<*>D1234ABC<*>2022");
+    const InsuredPerson motor =
+        KnownPerson(InsuranceKind::Motor,
+                    "ANDI<*>10/10/1985<*>JL SUDIRMAN<*>WANITA<*>0813<*>MH1<*>D1234ABC<*>2022");
     EXPECT_EQ(motor.name, "ANDI");
     EXPECT_EQ(motor.birth, QDate(1985, 10, 10));
     EXPECT_FALSE(motor.male);

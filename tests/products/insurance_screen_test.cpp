@@ -4,6 +4,7 @@
 // the mends (reset, payment kinds, endpoint after an insurance, a lost purchase reply).
 #include <gtest/gtest.h>
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,21 +29,21 @@ namespace {
 
 void SetPrices(AppContext& c) {
     c.session.ProductPrices.clear();
-    for (const auto& [code, price] : std::vector<std::pair<const char*, const char*>>{
-             {"901011", "15000"},
-             {"902011", "10000"},
-             {"902031", "25000"},
-             {"902061", "45000"},
-             {"902121", "80000"},
-             {"903031", "20000"},
-             {"903061", "35000"},
-             {"903121", "60000"},
-             {"904031", "25000"},
-             {"904061", "45000"},
-             {"904121", "85000"},
-             {"905011", "12000"},
-             {"906011", "5000"},
-             {"907011", "10000"}})
+    for (const auto& [code, price] :
+         std::vector<std::pair<const char*, const char*>>{{"901011", "15000"},
+                                                          {"902011", "10000"},
+                                                          {"902031", "25000"},
+                                                          {"902061", "45000"},
+                                                          {"902121", "80000"},
+                                                          {"903031", "20000"},
+                                                          {"903061", "35000"},
+                                                          {"903121", "60000"},
+                                                          {"904031", "25000"},
+                                                          {"904061", "45000"},
+                                                          {"904121", "85000"},
+                                                          {"905011", "12000"},
+                                                          {"906011", "5000"},
+                                                          {"907011", "10000"}})
         c.session.ProductPrices.push_back({code, price});
 }
 
@@ -59,6 +60,35 @@ int DataRequests(const sim::DemoInsurance& host) {
     for (const sim::InsuranceSeen& s : host.Seen())
         if (s.code != "180000" && s.code != "380000" && Copy(s.element48, 1, 3) == "002") ++n;
     return n;
+}
+
+// Every screen fits the console's work area on a 1366 x 768 display, and every field and button
+// has a name a screen reader finds; each field the operator types in has its caption attached.
+void ExpectFitsAndNamed(QWidget& screen, const std::string& which) {
+    const QSize size = screen.sizeHint();
+    EXPECT_LE(size.width(), 1366 - 215) << which;
+    EXPECT_LE(size.height(), 560) << which;
+    for (QWidget* w : screen.findChildren<QWidget*>()) {
+        if (qobject_cast<QComboBox*>(w->parentWidget()) != nullptr ||
+            qobject_cast<QAbstractSpinBox*>(w->parentWidget()) != nullptr)
+            continue;
+        const bool field = qobject_cast<QLineEdit*>(w) != nullptr ||
+                           qobject_cast<QComboBox*>(w) != nullptr ||
+                           qobject_cast<QDateEdit*>(w) != nullptr;
+        const bool button = qobject_cast<QAbstractButton*>(w) != nullptr;
+        if (!field && !button && qobject_cast<QPlainTextEdit*>(w) == nullptr) continue;
+        // A button without a name of its own is read by its caption.
+        const QString name = button && w->accessibleName().isEmpty()
+                                 ? qobject_cast<QAbstractButton*>(w)->text().remove('&')
+                                 : w->accessibleName();
+        EXPECT_FALSE(name.trimmed().isEmpty()) << which << " " << w->objectName().toStdString();
+        EXPECT_EQ(name, name.trimmed()) << which << " " << w->objectName().toStdString();
+        if (!field) continue;
+        bool captioned = false;
+        for (QLabel* label : screen.findChildren<QLabel*>())
+            captioned = captioned || label->buddy() == w;
+        EXPECT_TRUE(captioned) << which << " " << w->objectName().toStdString();
+    }
 }
 
 class InsuranceScreen : public test::CatalogueScreenTest<Tf_Asuransi> {
@@ -86,6 +116,14 @@ struct PanelSale {
     const char* product;  // of the purchase record
     Money price;
 };
+
+TEST_F(InsuranceScreen, EveryPanelFitsAndNamesItsControls) {
+    for (const char* tag : {"1", "2", "3", "4", "5", "6"}) {
+        ASSERT_NO_FATAL_FAILURE(OpenPanel(tag));
+        EXPECT_EQ(screen->findChildren<QWidget*>(screen->Panel().panelName).size(), 1);
+        ExpectFitsAndNamed(*screen, std::string("panel ") + tag);
+    }
+}
 
 TEST_F(InsuranceScreen, EachPanelSellsOnceToADemoPerson) {
     const PanelSale sales[] = {
@@ -158,8 +196,8 @@ TEST_F(InsuranceScreen, PeopleOutsideTheAgeLimitsAreRefusedBeforeAnythingIsSent)
         const char* buy;
         std::string_view text;
     } cases[] = {
-        {"2", "3273010101500006", "btnCekDB", "btnBeliDemam", kAgeTextChild},      // born 1950
-        {"5", "3273010101500006", "btnPACek", "btnBeliPA", kAgeTextChild},         //
+        {"2", "3273010101500006", "btnCekDB", "btnBeliDemam", kAgeTextChild},        // born 1950
+        {"5", "3273010101500006", "btnPACek", "btnBeliPA", kAgeTextChild},           //
         {"4", "3273010106120005", "btnCekMotolite", "btnMotProses", kAgeTextAdult},  // 2012
     };
     for (const Case& c : cases) {
@@ -259,8 +297,7 @@ class MultiFinanceScreen : public test::CatalogueScreenTest<Tf_MultiFinance> {
     void Choose(const char* code) {
         auto* box = Find<QComboBox>("cbxProduct");
         for (int k = 0; k < box->count(); ++k)
-            if (ProductCodeOfEntry(FromQString(box->itemText(k))) == code)
-                box->setCurrentIndex(k);
+            if (ProductCodeOfEntry(FromQString(box->itemText(k))) == code) box->setCurrentIndex(k);
         ASSERT_EQ(ProductCodeOfEntry(FromQString(box->currentText())), code);
     }
     void Inquire(const char* contract) {
@@ -302,6 +339,14 @@ class MultiFinanceScreen : public test::CatalogueScreenTest<Tf_MultiFinance> {
 
     const char* kAndi = "3273011010850004";
 };
+
+TEST_F(MultiFinanceScreen, FitsAndNamesItsControls) {
+    ASSERT_EQ(Find<QComboBox>("cbxProduct")->count(), 8);
+    ExpectFitsAndNamed(*screen, "Tf_MultiFinance");
+    Tf_Asuransi dialog(demo.ctx(), std::nullopt, nullptr);
+    ExpectFitsAndNamed(dialog, "insurance dialog");
+    EXPECT_EQ(FromQString(Find<QLabel>("lblIdpel")->text()), "NO KONTRAK ");
+}
 
 TEST_F(MultiFinanceScreen, AnInstalmentWithInsuranceIsTwoPaymentsAndTwoReceipts) {
     Choose("212111");
