@@ -163,10 +163,11 @@ TEST_F(InsuranceScreen, EachPanelSellsOnceToADemoPerson) {
         ASSERT_FALSE(demo.ui.Messages().empty());
         EXPECT_EQ(demo.ui.Last().number, 64);
         EXPECT_TRUE(FieldText("txtNama").empty());  // reset after the sale
-        if (std::string(sale.tag) == "2")
+        if (std::string(sale.tag) == "2") {
             EXPECT_EQ(paid.element48, std::string("9020110") + "3273014503900001    " + "01" +
                                           "17052024103045" + "SITI AMINAH                   " +
                                           "000000010000" + "000000000000" + std::string(74, ' '));
+        }
         if (std::string(sale.tag) == "4") {
             EXPECT_EQ(paid.element48, std::string("9040310") + "3273011010850004    " + "01" +
                                           "17052024103045" + "ANDI MOTOR                    " +
