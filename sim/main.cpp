@@ -28,6 +28,7 @@
 #include "sim/train.h"
 #include "sim/flight.h"
 #include "sim/water_telecom.h"
+#include "sim/insurance.h"
 
 namespace {
 
@@ -175,6 +176,7 @@ int main(int argc, char* argv[]) {
     tago::sim::DemoReports reports(clock);
     tago::sim::DemoReprint reprint(clock);
     tago::sim::DemoFlight flight(clock, products);
+    tago::sim::DemoInsurance insurance(clock, products);
     if (!dataPath.empty()) {
         if (!products.Load(dataPath, &error) || !collective.Load(dataPath, &error)) {
             std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());
@@ -241,6 +243,11 @@ int main(int argc, char* argv[]) {
             return 1;
         }
         flight.Register(host.Handlers());
+        if (!insurance.Load(dataPath, &error)) {
+            std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());
+            return 1;
+        }
+        insurance.Register(host.Handlers());
     }
     if (!host.Start(&error)) {
         std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());

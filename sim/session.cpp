@@ -355,7 +355,7 @@ void DemoSession::OnLogin(const DemoRequest& request, DemoReply& reply) {
     fields[23] = "1";
     fields[26] = "TRUE";
     fields[27] = "TRUE";
-    fields[28] = "false";
+    fields[28] = "TRUE";  // insurance with multi-finance instalments
     fields[29] = "true";
     fields[30] = "FALSE";
     fields[31] = "TRUE";

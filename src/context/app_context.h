@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -68,6 +69,11 @@ struct ConsoleValues {
     // The deposit information picture's address: asked for once per run.
     bool DepositInfoAsked = false;
     std::string DepositInfoAddress;
+
+    // The fire insurance's customers bought for in this run: electricity customer number ->
+    // name, address, identity card number, phone, months, period index and price joined by
+    // "<*>".
+    std::map<std::string, std::string> InsuredCustomers;
 };
 
 // What the run is given from outside: the site, the machine and the operator.

@@ -111,7 +111,7 @@ std::string InsuranceRecord(const AddOnInsurance& purchase, const QDateTime& now
     return SpaceRightPad(purchase.productCode, 6) + "0" + SpaceRightPad(purchase.customer, 20) +
            "0" + "1" + now.toString("ddMMyyyyHHmmss").toStdString() +
            SpaceRightPad(purchase.name, 30) + ZeroLeftPad(std::to_string(purchase.price), 12) +
-           RepeatChar('0', 12) + SpaceRightPad(purchase.referenceText, 74);
+           RepeatChar('0', 12) + SpaceRightPad(purchase.referenceText, purchase.referenceWidth);
 }
 
 PaymentOutcome BuyAddOnInsurance(AppContext& ctx, const AddOnInsurance& purchase,
@@ -121,14 +121,17 @@ PaymentOutcome BuyAddOnInsurance(AppContext& ctx, const AddOnInsurance& purchase
                                  " tanpa harga: tidak dibeli");
         return PaymentOutcome::NotSent;
     }
-    ctx.log.WriteActivityLog("Payment pc.asbak id." + purchase.customer);
+    ctx.log.WriteActivityLog(purchase.logLine.empty() ? "Payment pc.asbak id." + purchase.customer
+                                                      : purchase.logLine);
     ScopedEndpoint insuranceEndpoint(
         ctx.channel,
         ctx.channelState.ServiceEndpoint[static_cast<std::size_t>(kInsuranceEndpointEntry)],
         purchase.returnEndpoint);
-    const std::string holder = purchase.name +
-                               "<*>ALAMAT-BUNDLING<*>NO-KTP-BUNDLING<*>NO-HP-BUNDLING<*>" +
-                               purchase.customer;
+    const std::string holder =
+        !purchase.holder.empty()
+            ? purchase.holder
+            : purchase.name + "<*>ALAMAT-BUNDLING<*>NO-KTP-BUNDLING<*>NO-HP-BUNDLING<*>" +
+                  purchase.customer;
     const std::string request =
         ctx.engine.BuildCustomRequest("0200", kPaymentCode, purchase.price, holder, "",
                                       InsuranceRecord(purchase, ctx.clock.Now()));
@@ -143,7 +146,10 @@ PaymentOutcome BuyAddOnInsurance(AppContext& ctx, const AddOnInsurance& purchase
         PrintReplyReceipt(ctx, result.reply, result.reply.Element(62),
                           Copy(result.reply.Element(48), 1, 6));
     else if (result.outcome == PaymentOutcome::Refused)
-        ShowOperatorMessage(ctx.ui, MessageCode(area, 'I'), 100, result.reply.Element(62));
+        ShowOperatorMessage(ctx.ui, MessageCode(area, 'I'), 100,
+                            result.reply.Element(62).empty() && !purchase.emptyRefusalText.empty()
+                                ? purchase.emptyRefusalText
+                                : result.reply.Element(62));
     return result.outcome;
 }
 

@@ -115,7 +115,8 @@ struct FurtherSheets {
 void FetchFurtherSheets(AppContext& ctx, const FurtherSheets& run,
                         std::string_view area = kProductArea);
 
-// The bundled insurance bought right after a customer's bill, on the insurance endpoint.
+// An insurance bought on the insurance endpoint: the bundled one right after a customer's
+// bill, an instalment's motor insurance, or a policy sold on its own.
 struct AddOnInsurance {
     std::string productCode;    // "900041"
     std::string referenceText;  // "PLN_POSTPAID"
@@ -123,9 +124,17 @@ struct AddOnInsurance {
     std::string customer;
     std::string name;
     Money price = 0;
+    // Element 120; empty: the bundled holder text of a bill's customer.
+    std::string holder{};
+    // Width of the reference text that ends the record: 74 (171 characters) or 72 (169).
+    int referenceWidth = 74;
+    // The log line before the purchase; empty: "Payment pc.asbak id." + customer.
+    std::string logLine{};
+    // Told when the host refuses without a text; empty: its text as it came.
+    std::string emptyRefusalText{};
 };
 inline constexpr int kInsuranceEndpointEntry = 37;
-// The purchase record (element 48, 171 characters).
+// The purchase record (element 48, 171 characters, or 169 with a reference width of 72).
 std::string InsuranceRecord(const AddOnInsurance& purchase, const QDateTime& now);
 // Selects the insurance endpoint, pays the insurance once, prints its receipt or shows the
 // refusal (an unknown outcome is journaled and told), and always selects the return endpoint

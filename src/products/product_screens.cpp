@@ -10,6 +10,8 @@
 #include "products/topup.h"
 #include "products/tv_donation.h"
 #include "products/voucher_game.h"
+#include "products/insurance.h"
+#include "products/multi_finance.h"
 
 namespace tago {
 
@@ -53,6 +55,13 @@ void RegisterProductScreens(ScreenRegistry& registry) {
         registry.Add(member.screenName, [&member](AppContext& ctx, QWidget* parent) -> QWidget* {
             return new SingleBillScreen(ctx, member, parent);
         });
+    registry.Add("Tf_MultiFinance", [](AppContext& ctx, QWidget* parent) -> QWidget* {
+        return new Tf_MultiFinance(ctx, parent);
+    });
+    // Insurance: the panel follows the console's menu item.
+    registry.Add("Tf_Asuransi", [](AppContext& ctx, QWidget* parent) -> QWidget* {
+        return new Tf_Asuransi(ctx, parent);
+    });
 }
 
 }  // namespace tago

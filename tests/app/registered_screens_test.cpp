@@ -14,10 +14,8 @@ namespace {
 
 // Screens not built yet. Remove a name when its screen registers.
 const std::set<std::string> kNotBuiltYet = {
-    "Tf_MultiFinance",
     "TF_Outstanding",
     "Tf_RegistrasiMobile",
-    "Tf_Asuransi",
     "Tf_multipayment",
     "Tf_SavingAccount",
     "Tf_BankTransfer",

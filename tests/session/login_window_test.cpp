@@ -81,7 +81,7 @@ TEST_F(SessionTest, ASuccessfulLoginFillsTheSessionAndOpensTheConsole) {
     EXPECT_EQ(s.AdImages, "http://127.0.0.1:22680/banner/iklan-demo.jpg");
     EXPECT_EQ(s.InfoPageUrl,
               "http://127.0.0.1:22680/banner/larisnet/info_pp.html#pp=ID-PP&mitra=MITRA-ID");
-    EXPECT_EQ(s.ProductFlags, (std::array<bool, 7>{true, true, false, true, false, true, false}));
+    EXPECT_EQ(s.ProductFlags, (std::array<bool, 7>{true, true, true, true, false, true, false}));
     EXPECT_EQ(s.InfoCaption, "INFO LAIN");
     EXPECT_EQ(ProductPrice(s.ProductPrices, "906011"), 5000);
     EXPECT_EQ(ProductPrice(s.ProductPrices, "900041"), 2500);

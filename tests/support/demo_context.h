@@ -31,6 +31,7 @@
 #include "sim/train.h"
 #include "sim/water_telecom.h"
 #include "sim/flight.h"
+#include "sim/insurance.h"
 #include "support/fake_platform.h"
 #include "support/fixed_clock.h"
 #include "support/fixtures.h"
@@ -125,7 +126,8 @@ class DemoHostContext : public TestContext {
           deposit(clock),
           reports(clock),
           reprint(clock),
-          flight(clock, products) {
+          flight(clock, products),
+          insurance(clock, products) {
         std::string error;
         sim::DemoHostOptions options;
         options.seconds = seconds;
@@ -167,6 +169,8 @@ class DemoHostContext : public TestContext {
         reprint.Register(host->Handlers());
         if (!flight.Load(SourcePath("sim/data"), &error)) started = false, startError = error;
         flight.Register(host->Handlers());
+        if (!insurance.Load(SourcePath("sim/data"), &error)) started = false, startError = error;
+        insurance.Register(host->Handlers());
         ctx().channelState.AlternativeEndpoint = host->EndpointOf(0);
         for (int k = 1; k <= kServiceEntries; ++k)
             ctx().channelState.ServiceEndpoint[static_cast<std::size_t>(k)] = host->EndpointOf(k);
@@ -206,6 +210,7 @@ class DemoHostContext : public TestContext {
     sim::DemoReports reports;  // the payment report's files ("509")
     sim::DemoReprint reprint;  // kept transaction messages for reprints ("502", "644")
     sim::DemoFlight flight;    // flights, on top of products
+    sim::DemoInsurance insurance;  // insurance persons and policies, multi-finance contracts
     std::unique_ptr<sim::DemoHost> host;
     bool started = false;
     std::string startError;
