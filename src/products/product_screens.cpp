@@ -10,6 +10,7 @@
 #include "products/topup.h"
 #include "products/tv_donation.h"
 #include "products/voucher_game.h"
+#include "products/multi_payment.h"
 
 namespace tago {
 
@@ -53,6 +54,9 @@ void RegisterProductScreens(ScreenRegistry& registry) {
         registry.Add(member.screenName, [&member](AppContext& ctx, QWidget* parent) -> QWidget* {
             return new SingleBillScreen(ctx, member, parent);
         });
+    registry.Add("Tf_multipayment", [](AppContext& ctx, QWidget* parent) -> QWidget* {
+        return new Tf_multipayment(ctx, parent);
+    });
 }
 
 }  // namespace tago

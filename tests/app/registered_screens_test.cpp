@@ -23,7 +23,6 @@ const std::set<std::string> kNotBuiltYet = {
     "Tf_RegistrasiMobile",
     "Tf_pesawat",
     "Tf_Asuransi",
-    "Tf_multipayment",
     "Tf_KolektifBPJSKes",
     "Tf_PaymentKolektifBPJSKes",
     "Tf_SavingAccount",

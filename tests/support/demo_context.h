@@ -18,6 +18,7 @@
 #include "sim/demo_host.h"
 #include "sim/deposit.h"
 #include "sim/messages.h"
+#include "sim/multi_payment.h"
 #include "sim/pln.h"
 #include "sim/pln_prepaid.h"
 #include "sim/prepaid.h"
@@ -121,7 +122,8 @@ class DemoHostContext : public TestContext {
           messages(clock),
           deposit(clock),
           reports(clock),
-          reprint(clock) {
+          reprint(clock),
+          multiPayment(clock, products) {
         std::string error;
         sim::DemoHostOptions options;
         options.seconds = seconds;
@@ -147,6 +149,9 @@ class DemoHostContext : public TestContext {
         if (!waterTelecom.Load(SourcePath("sim/data"), &error))
             started = false, startError = error;
         waterTelecom.Register(host->Handlers());
+        if (!multiPayment.Load(SourcePath("sim/data"), &error))
+            started = false, startError = error;
+        multiPayment.Register(host->Handlers());
         sim::RegisterReportFiles(host->Handlers());
         collective.Register(host->Handlers());
         sim::RegisterConsole(host->Handlers(), clock);
@@ -195,6 +200,7 @@ class DemoHostContext : public TestContext {
     sim::DemoDeposit deposit;    // deposit tickets ("637") and the information picture ("621")
     sim::DemoReports reports;  // the payment report's files ("509")
     sim::DemoReprint reprint;  // kept transaction messages for reprints ("502", "644")
+    sim::DemoMultiPayment multiPayment;  // bills in the multi-payment mode, on top of the others
     std::unique_ptr<sim::DemoHost> host;
     bool started = false;
     std::string startError;
