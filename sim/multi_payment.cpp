@@ -44,8 +44,8 @@ std::string PartText(int part, int parts) {
 }  // namespace
 
 std::vector<const MultiPeriod*> MultiCustomer::PartPeriods(int part) const {
-    const std::size_t size = (periods.size() + static_cast<std::size_t>(parts) - 1) /
-                             static_cast<std::size_t>(parts);
+    const std::size_t size =
+        (periods.size() + static_cast<std::size_t>(parts) - 1) / static_cast<std::size_t>(parts);
     std::vector<const MultiPeriod*> out;
     for (std::size_t k = size * static_cast<std::size_t>(part - 1);
          k < periods.size() && out.size() < size; ++k)
@@ -99,8 +99,7 @@ bool DemoMultiPayment::Load(const std::string& folder, std::string* error) {
             if (!IsAllDigits(f[7]) || c.parts < 1 || c.parts > 9 ||
                 static_cast<std::size_t>(c.parts) > c.periods.size())
                 return *why = "1 to 9 parts, at most one per period", false;
-            if (c.PartPeriods(1).size() > 4)
-                return *why = "at most 4 periods per part", false;
+            if (c.PartPeriods(1).size() > 4) return *why = "at most 4 periods per part", false;
             if (!ReadBehaviour(f[8], &c.behaviour))
                 return *why = "unknown behaviour \"" + f[8] + "\"", false;
             customers_.push_back(std::move(c));
@@ -151,15 +150,16 @@ std::string DemoMultiPayment::Record(const MultiCustomer& c, int part) const {
     if (c.product == "100301") {
         // The third piece of the second reference is the number of sheets.
         bill.reference1 = "MULTIPAYMENT";
-        bill.reference2 = "REF" + std::to_string(part) + "|" + c.number + "|" +
-                          std::to_string(periods.size());
+        bill.reference2 =
+            "REF" + std::to_string(part) + "|" + c.number + "|" + std::to_string(periods.size());
     } else if (!IsWater(c.product)) {
         bill.language = "M";
     }
     std::string record = BillRecord(bill, clock_.Now(), ++recordIds_);
     // General bills: one sheet per period, in the pay-kind column.
     if (!IsWater(c.product) && c.product != "100301") {
-        const std::size_t n = static_cast<std::size_t>(std::max(1, ToIntOrZero(Copy(c.product, 6, 1))));
+        const std::size_t n =
+            static_cast<std::size_t>(std::max(1, ToIntOrZero(Copy(c.product, 6, 1))));
         record[7 + 20 * n + 1] = static_cast<char>('0' + std::min<std::size_t>(periods.size(), 9));
     }
     return record;
@@ -176,8 +176,8 @@ void DemoMultiPayment::OnInquiry(const DemoRequest& in, DemoReply& out) {
     if (entry != 0 && in.entry != entry)
         return Refuse(out, "12", "PRODUK " + c->product + " HANYA MELALUI JALURNYA SENDIRI");
     const std::string asked = in.message.GetBit(120);
-    const int part = asked.size() == 9 && IsAllDigits(asked) ? ToIntOrZero(Copy(asked, 1, 3)) + 1
-                                                             : 1;
+    const int part =
+        asked.size() == 9 && IsAllDigits(asked) ? ToIntOrZero(Copy(asked, 1, 3)) + 1 : 1;
     if (part == 1 && c->behaviour == MultiBehaviour::InquiryRefused)
         return Refuse(out, "88", "TAGIHAN TIDAK DAPAT DIBAYAR DI LOKET|IDPEL : " + c->number);
     if (part == 2 && c->behaviour == MultiBehaviour::PartRefused)
@@ -220,13 +220,11 @@ void DemoMultiPayment::OnPayment(const DemoRequest& in, DemoReply& out) {
     products_.Ledger().Count(c->product, c->number, reference);
     if (reference.empty()) return Refuse(out, "30", "NOMOR REFERENSI KOSONG");
     if (repeated) return Refuse(out, "94", "TRANSAKSI GANDA: NOMOR REFERENSI INI SUDAH DIBAYAR");
-    if (in.message.GetBit(18) != "0001")
-        return Refuse(out, "30", "BUKAN PEMBAYARAN MULTI PAYMENT");
+    if (in.message.GetBit(18) != "0001") return Refuse(out, "30", "BUKAN PEMBAYARAN MULTI PAYMENT");
     const int entry = EntryOf(c->product);
     if (entry != 0 && in.entry != entry)
         return Refuse(out, "12", "PRODUK " + c->product + " HANYA MELALUI JALURNYA SENDIRI");
-    if (c->behaviour == MultiBehaviour::PaymentRefused)
-        return Refuse(out, "05", kMarkupRefusal);
+    if (c->behaviour == MultiBehaviour::PaymentRefused) return Refuse(out, "05", kMarkupRefusal);
     if (Paid(*c)) return Refuse(out, "88", "TAGIHAN SUDAH TERBAYAR|IDPEL : " + c->number);
     const std::string& e48 = in.message.GetBit(48);
     if (e48.size() < 171) return Refuse(out, "30", "FORMAT DATA PEMBAYARAN SALAH");

@@ -20,9 +20,9 @@ namespace tago::sim {
 
 enum class MultiBehaviour {
     Ordinary,
-    InquiryRefused,   // 39 "88" with a text
-    PartRefused,      // the second part's inquiry is refused
-    PaymentRefused,   // 39 "05" with a text that holds markup
+    InquiryRefused,  // 39 "88" with a text
+    PartRefused,     // the second part's inquiry is refused
+    PaymentRefused,  // 39 "05" with a text that holds markup
 };
 
 struct MultiPeriod {

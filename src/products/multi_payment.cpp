@@ -22,7 +22,8 @@
 namespace tago {
 namespace {
 
-constexpr const char* kNoReplyText = "Proses Inquiry mengalami gangguan.\r\rSilahkan ulangi lagi. !";
+constexpr const char* kNoReplyText =
+    "Proses Inquiry mengalami gangguan.\r\rSilahkan ulangi lagi. !";
 constexpr int kSummaryWidth = 661;
 constexpr int kSummaryLineHeight = 17;
 // The summary scrolls beyond this, so the window fits the screen however long the run was.
@@ -56,8 +57,7 @@ bool IsEnter(const QKeyEvent* key) {
 
 }  // namespace
 
-Tf_infoMultiPayment::Tf_infoMultiPayment(const std::vector<SummaryEntry>& entries,
-                                         QWidget* parent)
+Tf_infoMultiPayment::Tf_infoMultiPayment(const std::vector<SummaryEntry>& entries, QWidget* parent)
     : QDialog(parent) {
     setObjectName("Tf_infoMultiPayment");
     setWindowTitle(".:: INFORMASI PEMBAYARAN MULTIPAYMENT ::.");
@@ -71,8 +71,8 @@ Tf_infoMultiPayment::Tf_infoMultiPayment(const std::vector<SummaryEntry>& entrie
     lblInfo->setAccessibleName("INFORMASI PEMBAYARAN MULTIPAYMENT");
     lblInfo->setText(ToQString(SummaryHtml(entries)));
     lblInfo->setFixedWidth(kSummaryWidth);
-    lblInfo->setMinimumHeight(kSummaryLineHeight * static_cast<int>(std::max<std::size_t>(
-                                                        entries.size(), 1)));
+    lblInfo->setMinimumHeight(kSummaryLineHeight *
+                              static_cast<int>(std::max<std::size_t>(entries.size(), 1)));
     auto* scroll = new QScrollArea(this);
     scroll->setWidget(lblInfo);
     scroll->setWidgetResizable(false);
@@ -194,7 +194,8 @@ bool Tf_multipayment::eventFilter(QObject* watched, QEvent* event) {
 void Tf_multipayment::SelectProductEndpoint(const std::string& code) {
     const int entry = MultiPaymentEndpointEntry(code);
     if (entry > 0)
-        ctx_.channel.SelectEndpoint(ctx_.channelState.ServiceEndpoint[static_cast<std::size_t>(entry)]);
+        ctx_.channel.SelectEndpoint(
+            ctx_.channelState.ServiceEndpoint[static_cast<std::size_t>(entry)]);
 }
 
 void Tf_multipayment::cbxkategoriChange() {
@@ -354,8 +355,8 @@ void Tf_multipayment::Inquire(const std::string& number, const std::string& code
 bool Tf_multipayment::AddRows(const ProductReply& reply, const std::string& code,
                               const std::string& caption, int group) {
     const RowLayout layout = LayoutOf(code);
-    const auto rows = ReadMultiPaymentRows(layout, code, reply.Element(4), reply.Element(48),
-                                           reply.Element(62));
+    const auto rows =
+        ReadMultiPaymentRows(layout, code, reply.Element(4), reply.Element(48), reply.Element(62));
     // A reply whose amounts cannot be read is not listed: it could not be paid right.
     if (!rows) {
         ShowOperatorMessage(ctx_.ui, "U02:I-TR", 100, kInquiryTroubleText);

@@ -42,9 +42,8 @@ std::string MultiPaymentInquiryData(std::string_view number) {
 }
 
 bool DigitsOnlyProduct(std::string_view productCode) {
-    static constexpr std::string_view kCodes[] = {"100301", "100311", "212111", "212121",
-                                                  "206121", "204111", "520011", "520021",
-                                                  "550041", "550051"};
+    static constexpr std::string_view kCodes[] = {"100301", "100311", "212111", "212121", "206121",
+                                                  "204111", "520011", "520021", "550041", "550051"};
     for (const std::string_view code : kCodes)
         if (code == productCode) return true;
     return false;
@@ -214,8 +213,8 @@ std::string RowHintHtml(std::string_view storedResponse) {
     const std::string& e62 = message.GetBit(62);
     std::string hint;
     for (const std::string& piece : Explode("|", e62.size() > 2 ? e62.substr(2) : std::string()))
-        hint += "<FONT face=\"Courier New\" size=\"10\"><B>" + EscapeHtml(piece) +
-                "</B></FONT><BR>";
+        hint +=
+            "<FONT face=\"Courier New\" size=\"10\"><B>" + EscapeHtml(piece) + "</B></FONT><BR>";
     return hint;
 }
 

@@ -28,8 +28,7 @@ TEST(MultiPaymentRecords, GroupBodyIsTheStoredReplyWithElement18AsA0200) {
     const std::string stored = std::string("0210") + "3000400002010000" + "380000" +
                                "000000150001" + "6012" + "00" + "011" + "400011 DATA";
     EXPECT_EQ(MultiPaymentBody(stored), std::string("0200") + "3000400002010000" + "380000" +
-                                            "000000150001" + "0001" + "00" + "011" +
-                                            "400011 DATA");
+                                            "000000150001" + "0001" + "00" + "011" + "400011 DATA");
     // A reply without element 18 gets it: bit 18 joins the bitmap.
     const std::string without = std::string("0210") + "2000000000000000" + "380000";
     EXPECT_EQ(MultiPaymentBody(without),
@@ -44,7 +43,7 @@ TEST(MultiPaymentRecords, PartsOfElement120) {
         int part;
         int count;
     } cases[] = {
-        {"001000003", true, 1, 3}, {"003000003", true, 3, 3}, {"001XYZ002", true, 1, 2},
+        {"001000003", true, 1, 3}, {"003000003", true, 3, 3},   {"001XYZ002", true, 1, 2},
         {"00100003", false, 0, 0}, {"0010000030", false, 0, 0}, {"A01000003", false, 0, 0},
         {"", false, 0, 0},
     };
@@ -85,11 +84,11 @@ TEST(MultiPaymentRecords, ProductLinesAndNumbers) {
 }
 
 TEST(MultiPaymentRecords, ElectricityRow) {
-    const std::string e48 = Record("100301", "0", kId, "00", kName, "000000150000",
-                                   "000000002500", "MULTIPAYMENT                    ",
-                                   "REF1|541100000001|1             ");
-    const auto rows = ReadMultiPaymentRows(RowLayout::Electricity, "100301", "152500", e48,
-                                           "202601");
+    const std::string e48 =
+        Record("100301", "0", kId, "00", kName, "000000150000", "000000002500",
+               "MULTIPAYMENT                    ", "REF1|541100000001|1             ");
+    const auto rows =
+        ReadMultiPaymentRows(RowLayout::Electricity, "100301", "152500", e48, "202601");
     ASSERT_TRUE(rows.has_value());
     ASSERT_EQ(rows->size(), 1u);
     const MultiPaymentRow& r = rows->front();
@@ -135,7 +134,9 @@ TEST(MultiPaymentRecords, GeneralRowByLanguage) {
         const char* sheets;
         const char* period;
     } cases[] = {
-        {"M", "02", "2", "202603"}, {"N", "10", "10", "-"}, {"O", "02", "1", "-"},
+        {"M", "02", "2", "202603"},
+        {"N", "10", "10", "-"},
+        {"O", "02", "1", "-"},
         {"0", "02", "0", ""},
     };
     for (const auto& c : cases) {
@@ -155,14 +156,14 @@ TEST(MultiPaymentRecords, GeneralRowByLanguage) {
 
 TEST(MultiPaymentRecords, HostTextsAreShownAsText) {
     // 39 "00" and 62 "  A|<b>x</b>" (length 012).
-    const std::string stored = std::string("0210") + "0000000002000004" + "00" + "012" +
-                               "  A|<b>x</b>";
+    const std::string stored =
+        std::string("0210") + "0000000002000004" + "00" + "012" + "  A|<b>x</b>";
     EXPECT_EQ(LayoutOf("100301"), RowLayout::Electricity);
     EXPECT_EQ(RowHintHtml(stored),
               "<FONT face=\"Courier New\" size=\"10\"><B>A</B></FONT><BR>"
               "<FONT face=\"Courier New\" size=\"10\"><B>&lt;b&gt;x&lt;/b&gt;</B></FONT><BR>");
-    const std::string refused = std::string("0210") + "0000000002000004" + "05" + "012" +
-                                "  A|<b>x</b>";
+    const std::string refused =
+        std::string("0210") + "0000000002000004" + "05" + "012" + "  A|<b>x</b>";
     EXPECT_EQ(RowHintHtml(refused), "");
 
     const std::vector<SummaryEntry> entries = {

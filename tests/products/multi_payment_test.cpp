@@ -21,13 +21,13 @@ namespace {
 
 using Screen = Tf_multipayment;
 
-constexpr const char* kDedi = "541100000001";   // electricity, three parts
-constexpr const char* kSiti = "541100000002";   // electricity, one part
-constexpr const char* kAgus = "4011000001";     // water, two months, fee 2.501
-constexpr const char* kHendra = "0227300001";   // telecom
-constexpr const char* kLina = "0227300002";     // telecom, payment refused with markup
-constexpr const char* kYudi = "1221000001";     // TV
-constexpr const char* kMaya = "1221000002";     // TV, second part refused
+constexpr const char* kDedi = "541100000001";  // electricity, three parts
+constexpr const char* kSiti = "541100000002";  // electricity, one part
+constexpr const char* kAgus = "4011000001";    // water, two months, fee 2.501
+constexpr const char* kHendra = "0227300001";  // telecom
+constexpr const char* kLina = "0227300002";    // telecom, payment refused with markup
+constexpr const char* kYudi = "1221000001";    // TV
+constexpr const char* kMaya = "1221000002";    // TV, second part refused
 
 class MultiPaymentScreen : public test::CatalogueScreenTest<Tf_multipayment> {
   protected:
@@ -116,7 +116,8 @@ TEST_F(MultiPaymentScreen, FourProductsOneInThreePartsArePaidOncePerGroup) {
               (std::vector<std::string>{"380000 541100000001", "380000 541100000001 001000003",
                                         "380000 541100000001 002000003", "380000 4011000001",
                                         "380000 0227300001", "380000 1221000001"}));
-    for (const sim::MultiSeen& s : demo.multiPayment.Seen()) EXPECT_EQ(s.e18, "0001");
+    for (const sim::MultiSeen& s : demo.multiPayment.Seen())
+        EXPECT_EQ(s.e18, "0001");
 
     const char* rows[][11] = {
         {"1", kDedi, "PLN POSTPAID", "DEDI MULYADI                  ", "1", "202601", "150.000",
@@ -125,10 +126,10 @@ TEST_F(MultiPaymentScreen, FourProductsOneInThreePartsArePaidOncePerGroup) {
          "2.500", "154.500", "100301", "0"},
         {"3", kDedi, "PLN POSTPAID", "DEDI MULYADI                  ", "1", "202603", "148.500",
          "2.500", "151.000", "100301", "0"},
-        {"4", kAgus, "PDAM KOTA BANDUNG", "AGUS SALIM                    ", "1", "202602",
-         "75.000", "1.250", "76.250", "400011", "1"},
-        {"5", kAgus, "PDAM KOTA BANDUNG", "AGUS SALIM                    ", "1", "202603",
-         "72.500", "1.251", "73.751", "400011", "1"},
+        {"4", kAgus, "PDAM KOTA BANDUNG", "AGUS SALIM                    ", "1", "202602", "75.000",
+         "1.250", "76.250", "400011", "1"},
+        {"5", kAgus, "PDAM KOTA BANDUNG", "AGUS SALIM                    ", "1", "202603", "72.500",
+         "1.251", "73.751", "400011", "1"},
         {"6", kHendra, "TELKOM PSTN / SPEEDY", "HENDRA GUNAWAN                ", "1", "202603",
          "250.000", "2.500", "252.500", "520011", "2"},
         {"7", kYudi, "INDIHOME", "YUDI PRATAMA                  ", "1", "202603", "330.000",
@@ -154,8 +155,8 @@ TEST_F(MultiPaymentScreen, FourProductsOneInThreePartsArePaidOncePerGroup) {
         const char* customer;
         Money amount;
         int entry;
-    } expected[] = {{kDedi, 458000, 1}, {kAgus, 150001, 5}, {kHendra, 252500, 4},
-                    {kYudi, 332500, 4}};
+    } expected[] = {
+        {kDedi, 458000, 1}, {kAgus, 150001, 5}, {kHendra, 252500, 4}, {kYudi, 332500, 4}};
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(payments[i]->customer, expected[i].customer);
         EXPECT_EQ(payments[i]->amount, expected[i].amount) << i;
@@ -171,12 +172,13 @@ TEST_F(MultiPaymentScreen, FourProductsOneInThreePartsArePaidOncePerGroup) {
                                     "202602,202603                   " +
                                     "                                " + "0000000004");
     // Sheets 1 and 2 of the electricity bill, 1 of the water bill, each asked once.
-    EXPECT_EQ(Requests().size(), 6u + 4u + 3u);
-    EXPECT_EQ(std::vector<std::string>(Requests().begin() + 6, Requests().end()),
-              (std::vector<std::string>{"180000 541100000001", "170000 541100000001 1",
-                                        "170000 541100000001 2", "180000 4011000001",
-                                        "170000 4011000001 1", "180000 0227300001",
-                                        "180000 1221000001"}));
+    const std::vector<std::string> requests = Requests();
+    ASSERT_EQ(requests.size(), 6u + 4u + 3u);
+    EXPECT_EQ(
+        std::vector<std::string>(requests.begin() + 6, requests.end()),
+        (std::vector<std::string>{
+            "180000 541100000001", "170000 541100000001 1", "170000 541100000001 2",
+            "180000 4011000001", "170000 4011000001 1", "180000 0227300001", "180000 1221000001"}));
     ASSERT_EQ(printer->Jobs().size(), 7u);
     EXPECT_NE(printer->Jobs()[2].bytes.find("LEMBAR 3 DARI 3"), std::string::npos);
     EXPECT_EQ(demo.products.BalanceOf("QAL0001")->balance, 2500000 - 1193001);
@@ -222,12 +224,34 @@ TEST_F(MultiPaymentScreen, ARefusedGroupMidRunIsListedAndNotRetried) {
     EXPECT_EQ(Payments().size(), 3u);
 }
 
+TEST_F(MultiPaymentScreen, AnUnknownOutcomeIsJournaledToldAndNeverPaidAgain) {
+    demo.products.Ledger().AddFault(kSiti, sim::Fault::CloseWithoutReply);
+    Choose("PLN", "PLN POSTPAID");
+    Inquire(kSiti);
+    Choose("TELEVISI", "INDIHOME");
+    Inquire(kYudi);
+    Pay("500000");
+
+    EXPECT_EQ(demo.products.Ledger().PaymentsOfCustomer(kSiti), 1);
+    EXPECT_EQ(demo.products.Ledger().PaymentsOfCustomer(kYudi), 1);
+    ASSERT_EQ(demo.Journal().size(), 1u);
+    EXPECT_EQ(demo.Journal()[0].customer, kSiti);
+    EXPECT_EQ(demo.ui.Last().code, "U02:W-TR");
+    EXPECT_EQ(SummaryText(),
+              " IDPEL 1221000001, PERIODE 202603 BERHASIL\n"
+              " IDPEL 541100000002, PERIODE 202603 GAGAL [TIDAK MENDAPAT RESPONSE]\n");
+    // The list is empty: nothing is left to press "BAYAR" on again.
+    EXPECT_EQ(List()->rowCount(), 0);
+    EXPECT_EQ(Payments().size(), 2u);
+}
+
 TEST_F(MultiPaymentScreen, DuplicatesAndRefusedPartsListNothing) {
     Choose("TELKOMUNIKASI", "TELKOM PSTN / SPEEDY");
     Inquire(kHendra);
     Inquire(kHendra);
-    EXPECT_EQ(demo.ui.Last().text, "Customer ID : 0227300001 untuk produk TELKOM PSTN / SPEEDY "
-                                   "sudah terdapat pada list !!!");
+    EXPECT_EQ(demo.ui.Last().text,
+              "Customer ID : 0227300001 untuk produk TELKOM PSTN / SPEEDY "
+              "sudah terdapat pada list !!!");
     EXPECT_EQ(Requests().size(), 1u);
     EXPECT_EQ(List()->rowCount(), 1);
 
@@ -249,7 +273,8 @@ TEST_F(MultiPaymentScreen, DuplicatesAndRefusedPartsListNothing) {
 TEST_F(MultiPaymentScreen, TheListHoldsAtMostOneHundredRows) {
     auto* grid = qobject_cast<BillGrid*>(List());
     ASSERT_NE(grid, nullptr);
-    for (int k = 0; k < 99; ++k) grid->AddRow();
+    for (int k = 0; k < 99; ++k)
+        grid->AddRow();
     // Two water months would take the list past 100: refused whole.
     Choose("PDAM", "PDAM KOTA BANDUNG");
     Inquire(kAgus);
