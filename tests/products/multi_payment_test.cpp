@@ -185,13 +185,13 @@ TEST_F(MultiPaymentScreen, FourProductsOneInThreePartsArePaidOncePerGroup) {
 
     ASSERT_EQ(summaries, 1);
     EXPECT_EQ(SummaryText(),
-              " IDPEL 541100000001, PERIODE 202601 BERHASIL\n"
-              " IDPEL 541100000001, PERIODE 202601 BERHASIL\n"
-              " IDPEL 541100000001, PERIODE 202601 BERHASIL\n"
-              " IDPEL 4011000001, PERIODE 202602,202603 BERHASIL\n"
-              " IDPEL 4011000001, PERIODE 202602,202603 BERHASIL\n"
-              " IDPEL 0227300001, PERIODE 202603 BERHASIL\n"
-              " IDPEL 1221000001, PERIODE 202603 BERHASIL\n");
+              "IDPEL 541100000001, PERIODE 202601 BERHASIL\n"
+              "IDPEL 541100000001, PERIODE 202601 BERHASIL\n"
+              "IDPEL 541100000001, PERIODE 202601 BERHASIL\n"
+              "IDPEL 4011000001, PERIODE 202602,202603 BERHASIL\n"
+              "IDPEL 4011000001, PERIODE 202602,202603 BERHASIL\n"
+              "IDPEL 0227300001, PERIODE 202603 BERHASIL\n"
+              "IDPEL 1221000001, PERIODE 202603 BERHASIL\n");
     EXPECT_TRUE(demo.ui.Messages().empty()) << (MessageTexts().empty() ? "" : MessageTexts()[0]);
 }
 
@@ -213,9 +213,9 @@ TEST_F(MultiPaymentScreen, ARefusedGroupMidRunIsListedAndNotRetried) {
     EXPECT_EQ(printer->Jobs().size(), 2u);
     // Successes first; the host's text shown as it came, markup and all.
     EXPECT_EQ(SummaryText(),
-              " IDPEL 541100000002, PERIODE 202603 BERHASIL\n"
-              " IDPEL 1221000001, PERIODE 202603 BERHASIL\n"
-              " IDPEL 0227300002, PERIODE 202603 GAGAL [PEMBAYARAN <b>DITOLAK</b>, lihat "
+              "IDPEL 541100000002, PERIODE 202603 BERHASIL\n"
+              "IDPEL 1221000001, PERIODE 202603 BERHASIL\n"
+              "IDPEL 0227300002, PERIODE 202603 GAGAL [PEMBAYARAN <b>DITOLAK</b>, lihat "
               "<a href=\"http://demo.invalid/info\">INFO</a>]\n");
     EXPECT_EQ(List()->rowCount(), 0);
 
@@ -238,8 +238,8 @@ TEST_F(MultiPaymentScreen, AnUnknownOutcomeIsJournaledToldAndNeverPaidAgain) {
     EXPECT_EQ(demo.Journal()[0].customer, kSiti);
     EXPECT_EQ(demo.ui.Last().code, "U02:W-TR");
     EXPECT_EQ(SummaryText(),
-              " IDPEL 1221000001, PERIODE 202603 BERHASIL\n"
-              " IDPEL 541100000002, PERIODE 202603 GAGAL [TIDAK MENDAPAT RESPONSE]\n");
+              "IDPEL 1221000001, PERIODE 202603 BERHASIL\n"
+              "IDPEL 541100000002, PERIODE 202603 GAGAL [TIDAK MENDAPAT RESPONSE]\n");
     // The list is empty: nothing is left to press "BAYAR" on again.
     EXPECT_EQ(List()->rowCount(), 0);
     EXPECT_EQ(Payments().size(), 2u);
