@@ -16,6 +16,7 @@
 #include "sim/demo_host.h"
 #include "sim/deposit.h"
 #include "sim/messages.h"
+#include "sim/multi_payment.h"
 #include "sim/pln.h"
 #include "sim/pln_prepaid.h"
 #include "sim/prepaid.h"
@@ -177,6 +178,7 @@ int main(int argc, char* argv[]) {
     tago::sim::DemoReprint reprint(clock);
     tago::sim::DemoFlight flight(clock, products);
     tago::sim::DemoInsurance insurance(clock, products);
+    tago::sim::DemoMultiPayment multiPayment(clock, products);
     if (!dataPath.empty()) {
         if (!products.Load(dataPath, &error) || !collective.Load(dataPath, &error)) {
             std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());
@@ -218,6 +220,11 @@ int main(int argc, char* argv[]) {
             return 1;
         }
         collectiveBills.Register(host.Handlers());
+        if (!multiPayment.Load(dataPath, &error)) {
+            std::fprintf(stderr, "tago-demo-host: %s\n", error.c_str());
+            return 1;
+        }
+        multiPayment.Register(host.Handlers());
         tago::sim::RegisterReportFiles(host.Handlers());
         collective.Register(host.Handlers());
         tago::sim::RegisterConsole(host.Handlers(), clock);

@@ -12,6 +12,7 @@
 #include "products/voucher_game.h"
 #include "products/insurance.h"
 #include "products/multi_finance.h"
+#include "products/multi_payment.h"
 
 namespace tago {
 
@@ -61,6 +62,9 @@ void RegisterProductScreens(ScreenRegistry& registry) {
     // Insurance: the panel follows the console's menu item.
     registry.Add("Tf_Asuransi", [](AppContext& ctx, QWidget* parent) -> QWidget* {
         return new Tf_Asuransi(ctx, parent);
+    });
+    registry.Add("Tf_multipayment", [](AppContext& ctx, QWidget* parent) -> QWidget* {
+        return new Tf_multipayment(ctx, parent);
     });
 }
 

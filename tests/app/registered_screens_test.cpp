@@ -16,7 +16,6 @@ namespace {
 const std::set<std::string> kNotBuiltYet = {
     "TF_Outstanding",
     "Tf_RegistrasiMobile",
-    "Tf_multipayment",
     "Tf_SavingAccount",
     "Tf_BankTransfer",
     "Tf_EditProfile",

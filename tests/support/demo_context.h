@@ -19,6 +19,7 @@
 #include "sim/demo_host.h"
 #include "sim/deposit.h"
 #include "sim/messages.h"
+#include "sim/multi_payment.h"
 #include "sim/pln.h"
 #include "sim/pln_prepaid.h"
 #include "sim/prepaid.h"
@@ -127,7 +128,8 @@ class DemoHostContext : public TestContext {
           reports(clock),
           reprint(clock),
           flight(clock, products),
-          insurance(clock, products) {
+          insurance(clock, products),
+          multiPayment(clock, products) {
         std::string error;
         sim::DemoHostOptions options;
         options.seconds = seconds;
@@ -156,6 +158,9 @@ class DemoHostContext : public TestContext {
         if (!collectiveBills.Load(SourcePath("sim/data"), &error))
             started = false, startError = error;
         collectiveBills.Register(host->Handlers());
+        if (!multiPayment.Load(SourcePath("sim/data"), &error))
+            started = false, startError = error;
+        multiPayment.Register(host->Handlers());
         sim::RegisterReportFiles(host->Handlers());
         collective.Register(host->Handlers());
         sim::RegisterConsole(host->Handlers(), clock);
@@ -211,6 +216,7 @@ class DemoHostContext : public TestContext {
     sim::DemoReprint reprint;  // kept transaction messages for reprints ("502", "644")
     sim::DemoFlight flight;    // flights, on top of products
     sim::DemoInsurance insurance;  // insurance persons and policies, multi-finance contracts
+    sim::DemoMultiPayment multiPayment;  // bills in the multi-payment mode, on top of the others
     std::unique_ptr<sim::DemoHost> host;
     bool started = false;
     std::string startError;
