@@ -1,5 +1,7 @@
 #include "paykit/payment_run.h"
 
+#include <algorithm>
+
 #include "context/app_context.h"
 #include "core/operator_messages.h"
 #include "paykit/product_widgets.h"
@@ -79,6 +81,41 @@ RunTally RunPayments(AppContext& ctx, QWidget& screen, bool& taken, BillGrid& gr
         grid.SetState(row, RowStateOf(outcome));
     };
     return RunPayments(ctx, screen, taken, rows, options);
+}
+
+RunTally RunPayments(AppContext& ctx, QWidget& screen, bool& taken, BillGrid& grid,
+                     const std::vector<std::vector<int>>& groups,
+                     const std::function<PaymentOutcome(const std::vector<int>& rows)>& pay,
+                     const RunOptions& options) {
+    RunRows run;
+    run.count = static_cast<int>(groups.size());
+    run.open = [&](int g) {
+        for (const int row : groups[static_cast<std::size_t>(g)])
+            if (grid.State(row) != RowState::Open) return false;
+        return true;
+    };
+    run.pay = [&](int g) { return pay(groups[static_cast<std::size_t>(g)]); };
+    run.mark = [&](int g, PaymentOutcome outcome) {
+        for (const int row : groups[static_cast<std::size_t>(g)])
+            grid.SetState(row, RowStateOf(outcome));
+    };
+    return RunPayments(ctx, screen, taken, run, options);
+}
+
+std::vector<std::vector<int>> RowGroups(const BillGrid& grid, int groupColumn) {
+    std::vector<std::string> keys;
+    std::vector<std::vector<int>> groups;
+    for (int row = 0; row < grid.Rows(); ++row) {
+        const std::string key = grid.Cell(row, groupColumn);
+        const auto at = std::find(keys.begin(), keys.end(), key);
+        if (at == keys.end()) {
+            keys.push_back(key);
+            groups.push_back({row});
+        } else {
+            groups[static_cast<std::size_t>(at - keys.begin())].push_back(row);
+        }
+    }
+    return groups;
 }
 
 }  // namespace tago

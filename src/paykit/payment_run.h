@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "paykit/bill_grid.h"
 #include "paykit/payment_outcome.h"
@@ -69,6 +70,16 @@ RunTally RunPayments(AppContext& ctx, QWidget& screen, bool& taken, const RunRow
 RunTally RunPayments(AppContext& ctx, QWidget& screen, bool& taken, BillGrid& grid,
                      const std::function<PaymentOutcome(int row)>& pay,
                      const RunOptions& options = {});
+
+// Groups of rows paid with one request each (a customer's months, a bill's parts): every row of
+// a group takes the group's outcome, and a group with a row no longer open is not paid again.
+RunTally RunPayments(AppContext& ctx, QWidget& screen, bool& taken, BillGrid& grid,
+                     const std::vector<std::vector<int>>& groups,
+                     const std::function<PaymentOutcome(const std::vector<int>& rows)>& pay,
+                     const RunOptions& options = {});
+
+// The rows sharing each value of a grid's group column, in the order the groups were listed.
+std::vector<std::vector<int>> RowGroups(const BillGrid& grid, int groupColumn);
 
 RowState RowStateOf(PaymentOutcome outcome);
 

@@ -232,21 +232,6 @@ int Tf_multipayment::GroupOf(int row) const {
     return ToIntOrZero(sgPerorangan_->Cell(row, colId));
 }
 
-std::vector<int> Tf_multipayment::Groups() const {
-    std::vector<int> groups;
-    for (int row = 0; row < sgPerorangan_->Rows(); ++row)
-        if (std::find(groups.begin(), groups.end(), GroupOf(row)) == groups.end())
-            groups.push_back(GroupOf(row));
-    return groups;
-}
-
-std::vector<int> Tf_multipayment::RowsOf(int group) const {
-    std::vector<int> rows;
-    for (int row = 0; row < sgPerorangan_->Rows(); ++row)
-        if (GroupOf(row) == group) rows.push_back(row);
-    return rows;
-}
-
 bool Tf_multipayment::Listed(const std::string& number, const std::string& period,
                              const std::string& code) const {
     for (int row = 0; row < sgPerorangan_->Rows(); ++row)
@@ -431,29 +416,20 @@ void Tf_multipayment::btnBayarClick() {
 
     // One payment per customer group, in the order the groups were listed.
     std::vector<SummaryEntry> summary;
-    const std::vector<int> groups = Groups();
-    RunRows run;
-    run.count = static_cast<int>(groups.size());
-    run.open = [&](int g) {
-        for (const int row : RowsOf(groups[static_cast<std::size_t>(g)]))
-            if (sgPerorangan_->State(row) != RowState::Open) return false;
-        return true;
-    };
-    run.pay = [&](int g) { return PayGroup(groups[static_cast<std::size_t>(g)], summary); };
-    run.mark = [&](int g, PaymentOutcome outcome) {
-        for (const int row : RowsOf(groups[static_cast<std::size_t>(g)]))
-            sgPerorangan_->SetState(row, RowStateOf(outcome));
-    };
     RunOptions options;
     options.finishedMessage = false;
-    if (!RunPayments(ctx_, *this, busy_, run, options).started) return;
+    const auto pay = [&](const std::vector<int>& rows) { return PayGroup(rows, summary); };
+    if (!RunPayments(ctx_, *this, busy_, *sgPerorangan_, RowGroups(*sgPerorangan_, colId), pay,
+                     options)
+             .started)
+        return;
     buClearClick();
     Tf_infoMultiPayment info(summary, this);
     execSummary(info);
 }
 
-PaymentOutcome Tf_multipayment::PayGroup(int group, std::vector<SummaryEntry>& summary) {
-    const std::vector<int> rows = RowsOf(group);
+PaymentOutcome Tf_multipayment::PayGroup(const std::vector<int>& rows,
+                                         std::vector<SummaryEntry>& summary) {
     const int first = rows.front();
     const std::string customer = Trim(sgPerorangan_->Cell(first, colCustomerId));
     const std::string code = sgPerorangan_->Cell(first, colPcode);

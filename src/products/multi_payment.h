@@ -80,9 +80,7 @@ class Tf_multipayment : public ProductScreen {
     void RemoveGroup(int group);
     void SelectProductEndpoint(const std::string& code);
     int GroupOf(int row) const;
-    std::vector<int> Groups() const;
-    std::vector<int> RowsOf(int group) const;
-    PaymentOutcome PayGroup(int group, std::vector<SummaryEntry>& summary);
+    PaymentOutcome PayGroup(const std::vector<int>& rows, std::vector<SummaryEntry>& summary);
     void ClearIdpel();
 
     int groupCounter_ = 0;

@@ -258,21 +258,6 @@ int WaterTelecomScreen::GroupOf(int row) const {
     return ToIntOrZero(sgPerorangan_->Cell(row, colGroup));
 }
 
-std::vector<int> WaterTelecomScreen::Groups() const {
-    std::vector<int> groups;
-    for (int row = 0; row < sgPerorangan_->Rows(); ++row)
-        if (std::find(groups.begin(), groups.end(), GroupOf(row)) == groups.end())
-            groups.push_back(GroupOf(row));
-    return groups;
-}
-
-std::vector<int> WaterTelecomScreen::RowsOf(int group) const {
-    std::vector<int> rows;
-    for (int row = 0; row < sgPerorangan_->Rows(); ++row)
-        if (GroupOf(row) == group) rows.push_back(row);
-    return rows;
-}
-
 void WaterTelecomScreen::cbxProdukChange() {
     if (member_.water) return;
     const std::string entry = FromQString(cbxProduk_->currentText());
@@ -559,24 +544,13 @@ void WaterTelecomScreen::PayWater() {
         return;
 
     // One payment per customer group, in the order the customers were listed.
-    const std::vector<int> groups = Groups();
-    RunRows run;
-    run.count = static_cast<int>(groups.size());
-    run.open = [&](int g) {
-        for (const int row : RowsOf(groups[static_cast<std::size_t>(g)]))
-            if (sgPerorangan_->State(row) != RowState::Open) return false;
-        return true;
-    };
-    run.pay = [&](int g) { return PayWaterGroup(groups[static_cast<std::size_t>(g)]); };
-    run.mark = [&](int g, PaymentOutcome outcome) {
-        for (const int row : RowsOf(groups[static_cast<std::size_t>(g)]))
-            sgPerorangan_->SetState(row, RowStateOf(outcome));
-    };
-    if (RunPayments(ctx_, *this, busy_, run).started) buClearClick();
+    const auto pay = [this](const std::vector<int>& rows) { return PayWaterGroup(rows); };
+    if (RunPayments(ctx_, *this, busy_, *sgPerorangan_, RowGroups(*sgPerorangan_, colGroup), pay)
+            .started)
+        buClearClick();
 }
 
-PaymentOutcome WaterTelecomScreen::PayWaterGroup(int group) {
-    const std::vector<int> rows = RowsOf(group);
+PaymentOutcome WaterTelecomScreen::PayWaterGroup(const std::vector<int>& rows) {
     const int first = rows.front();
     const std::string number = Trim(sgPerorangan_->Cell(first, colCustomerId));
     const std::string name = Trim(sgPerorangan_->Cell(first, colNama));

@@ -89,15 +89,13 @@ class WaterTelecomScreen : public ProductScreen {
     bool AddPdamRows(const ProductReply& reply, bool nextPage);
     void AddTelecomRow(const ProductReply& reply, const std::string& code);
     bool Listed(const std::string& number) const;
-    std::vector<int> Groups() const;
-    std::vector<int> RowsOf(int group) const;
     int GroupOf(int row) const;
     bool InsuranceOffered() const;
     Money InsurancePrice() const;
     std::string PaidEndpoint() const;
     void PayWater();
     void PayTelecom();
-    PaymentOutcome PayWaterGroup(int group);
+    PaymentOutcome PayWaterGroup(const std::vector<int>& rows);
     PaymentOutcome PayTelecomRow(int row);
     void ClearIdpel();
 
