@@ -31,7 +31,10 @@ void QuietEmbeddedBrowser(bool debug) {
         flags += "--log-level=3";
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
     }
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+    // The browser writes its start-up notes ("Sandboxing disabled by user.") as plain info
+    // messages; the client writes none of its own (its record is the activity log).
+    QLoggingCategory::setFilterRules(
+        QStringLiteral("qt.webenginecontext.info=false\ndefault.info=false"));
 }
 
 }  // namespace tago

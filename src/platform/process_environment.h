@@ -14,7 +14,8 @@ namespace tago {
 std::string EnsureRuntimeFolder(const std::string& base);
 
 // The embedded browser reports nothing but fatal errors, and Qt's report of its start-up
-// settings is off, unless debug is set. QT_LOGGING_RULES still overrides the latter.
+// settings and plain info messages are off, unless debug is set. QT_LOGGING_RULES still
+// overrides the latter.
 void QuietEmbeddedBrowser(bool debug);
 
 }  // namespace tago

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 
 #include "platform/process_environment.h"
@@ -94,6 +95,13 @@ TEST(EmbeddedBrowser, QuietOutsideTheDebugModeKeepingFlagsGivenBefore) {
         else
             EXPECT_EQ(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").toStdString(), c.after);
     }
+}
+
+TEST(EmbeddedBrowser, InfoNotesStayOutOfTheTerminalOutsideTheDebugMode) {
+    QuietEmbeddedBrowser(false);
+    EXPECT_FALSE(QLoggingCategory::defaultCategory()->isInfoEnabled());
+    EXPECT_TRUE(QLoggingCategory::defaultCategory()->isWarningEnabled());
+    QLoggingCategory::setFilterRules(QString());
 }
 
 }  // namespace
