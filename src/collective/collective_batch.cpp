@@ -143,18 +143,10 @@ void CollectiveBatchScreen::hideEvent(QHideEvent* event) {
 
 // The console's shortcut row gives its room to the grid while shown.
 void CollectiveBatchScreen::ShowStrips(bool shown) {
-    if (shown) {
-        for (auto& [strip, wasShown] : hiddenStrips_)
-            if (strip != nullptr && wasShown) strip->show();
-        hiddenStrips_.clear();
-        return;
-    }
-    if (!hiddenStrips_.empty() || parentWidget() == nullptr) return;
-    if (QWidget* strip =
-            parentWidget()->findChild<QWidget*>("pnlMenuAtas", Qt::FindDirectChildrenOnly)) {
-        hiddenStrips_.emplace_back(strip, !strip->isHidden());
-        strip->hide();
-    }
+    if (shown)
+        strips_.Restore();
+    else
+        strips_.Hide(*this, {"pnlMenuAtas"});
 }
 
 void CollectiveBatchScreen::Log(const std::string& line) const {

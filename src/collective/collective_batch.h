@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "collective/collective_records.h"
+#include "paykit/console_strips.h"
 #include "paykit/payment_outcome.h"
 
 class QCheckBox;
@@ -77,7 +78,7 @@ class CollectiveBatchScreen : public QWidget {
     int tagihanColumn_ = 3;
     int extraColumn_ = -1;
     bool busy_ = false;
-    std::vector<std::pair<QWidget*, bool>> hiddenStrips_;
+    ConsoleStrips strips_;
 };
 
 }  // namespace tago

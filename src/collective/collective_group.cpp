@@ -235,19 +235,10 @@ void CollectiveGroupScreen::hideEvent(QHideEvent* event) {
 
 // The console's shortcut row and bottom strip give their room to the lists while shown.
 void CollectiveGroupScreen::ShowStrips(bool shown) {
-    if (shown) {
-        for (auto& [strip, wasShown] : hiddenStrips_)
-            if (strip != nullptr && wasShown) strip->show();
-        hiddenStrips_.clear();
-        return;
-    }
-    if (!hiddenStrips_.empty() || parentWidget() == nullptr) return;
-    for (const char* name : {"pnlMenuAtas", "pBawah"}) {
-        QWidget* strip = parentWidget()->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
-        if (strip == nullptr) continue;
-        hiddenStrips_.emplace_back(strip, !strip->isHidden());
-        strip->hide();
-    }
+    if (shown)
+        strips_.Restore();
+    else
+        strips_.Hide(*this, {"pnlMenuAtas", "pBawah"});
 }
 
 void CollectiveGroupScreen::Tell(const std::string& text) {

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "collective/collective_records.h"
+#include "paykit/console_strips.h"
 
 class QComboBox;
 class QLabel;
@@ -80,7 +81,7 @@ class CollectiveGroupScreen : public QWidget {
     std::string shownCollector_;  // chooser entry whose members are listed
     std::vector<BillListRow> work_;
     bool busy_ = false;
-    std::vector<std::pair<QWidget*, bool>> hiddenStrips_;
+    ConsoleStrips strips_;
 };
 
 }  // namespace tago

@@ -13,6 +13,7 @@
 #include "context/app_context.h"
 #include "core/clock.h"
 #include "core/operator_messages.h"
+#include "core/ui/widgets.h"
 #include "paykit/amounts.h"
 #include "paykit/product_steps.h"
 #include "txn/admin_reply.h"
@@ -64,10 +65,8 @@ Tf_Asuransi::Tf_Asuransi(AppContext& ctx, const std::optional<InsuredPerson>& pr
 }
 
 QLabel* Tf_Asuransi::Row(QWidget* field, const char* labelName, const QString& caption) {
-    auto* label = new QLabel(caption, this);
+    auto* label = FieldCaption(caption, field, this);
     label->setObjectName(labelName);
-    label->setBuddy(field);
-    field->setAccessibleName(caption.trimmed());
     const int row = grid_->rowCount();
     grid_->addWidget(label, row, 0);
     grid_->addWidget(field, row, 1);

@@ -13,8 +13,10 @@
 
 #include "context/app_context.h"
 #include "core/operator_messages.h"
+#include "core/ui/widgets.h"
 #include "paykit/bill_grid.h"
 #include "paykit/cash_panel.h"
+#include "paykit/further_parts.h"
 #include "paykit/payment_run.h"
 #include "paykit/product_reply.h"
 #include "paykit/product_steps.h"
@@ -44,11 +46,10 @@ std::vector<GridColumn> Columns() {
             {"Resp Msg (hidden)", GridColumn::Response}};
 }
 
-QLabel* Caption(const char* text, QWidget* buddy, QWidget* parent) {
-    auto* label = new QLabel(QString::fromLatin1(text), parent);
-    label->setBuddy(buddy);
-    buddy->setAccessibleName(QString::fromLatin1(text).remove('&'));
-    return label;
+std::optional<BillPart> PartOf(std::string_view e120) {
+    const std::optional<BillParts> parts = ReadBillParts(e120);
+    if (!parts) return std::nullopt;
+    return BillPart{parts->part, parts->count};
 }
 
 bool IsEnter(const QKeyEvent* key) {
@@ -116,11 +117,11 @@ Tf_multipayment::Tf_multipayment(AppContext& ctx, QWidget* parent)
     BitBtn2_ = MakeButton("BitBtn2", "&TUTUP", this);
 
     auto* entry = new QGridLayout;
-    entry->addWidget(Caption("KATEGORI", cbxkategori_, this), 0, 0);
+    entry->addWidget(FieldCaption("KATEGORI", cbxkategori_, this), 0, 0);
     entry->addWidget(cbxkategori_, 0, 1);
-    entry->addWidget(Caption("PRODUK", cbxProduk_, this), 1, 0);
+    entry->addWidget(FieldCaption("PRODUK", cbxProduk_, this), 1, 0);
     entry->addWidget(cbxProduk_, 1, 1);
-    entry->addWidget(Caption("CUSTOMER ID", txtIdpel_, this), 2, 0);
+    entry->addWidget(FieldCaption("CUSTOMER ID", txtIdpel_, this), 2, 0);
     entry->addWidget(txtIdpel_, 2, 1);
     entry->addWidget(btnProses_, 2, 2);
     entry->setColumnStretch(3, 1);
@@ -302,37 +303,20 @@ void Tf_multipayment::Inquire(const std::string& number, const std::string& code
     const int before = sgPerorangan_->Rows();
     if (!AddRows(first.reply, code, caption, group)) return;
 
-    // Further parts: each asked with element 120 of the reply before it, until the last.
-    const std::optional<BillParts> parts = ReadBillParts(first.reply.Element(120));
-    if (parts && parts->part < parts->count) {
-        int part = 0;
-        int lastPart = parts->part;
-        std::string last120 = first.reply.Element(120);
-        ask.resultLog = "Next Inquiry Resp " + ask.logId;
-        while (part < parts->count) {
-            Log("Next Inquiry " + ask.logId);
-            ask.e120 = last120;
-            const InquiryResult next = InquiryStep(ctx_, ask);
-            if (!next.ok) {
-                buClearClick();
-                return;
-            }
-            // A part that does not move on would be asked for forever: it ends the bill.
-            const std::optional<BillParts> got = ReadBillParts(next.reply.Element(120));
-            if (!got || got->part <= lastPart || got->count != parts->count) {
-                ShowOperatorMessage(ctx_.ui, "U02:I-TR", 100, kInquiryTroubleText);
-                buClearClick();
-                return;
-            }
-            // A part the list cannot take leaves none of the bill listed: half a bill is not
-            // paid.
-            if (!AddRows(next.reply, code, caption, group)) {
-                RemoveGroup(group);
-                return;
-            }
-            part = lastPart = got->part;
-            last120 = next.reply.Element(120);
-        }
+    // A part the list cannot take leaves none of the bill listed: half a bill is not paid.
+    const auto take = [&](const ProductReply& reply) {
+        return AddRows(reply, code, caption, group);
+    };
+    switch (AskFurtherParts(ctx_, ask, first.reply, PartOf, take)) {
+        case FurtherParts::Listed:
+            break;
+        case FurtherParts::NotTaken:
+            RemoveGroup(group);
+            return;
+        case FurtherParts::Failed:
+        case FurtherParts::Stuck:
+            buClearClick();
+            return;
     }
     if (sgPerorangan_->Rows() > before) ++groupCounter_;
 }

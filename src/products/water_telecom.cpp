@@ -17,6 +17,7 @@
 #include "paykit/amounts.h"
 #include "paykit/bill_grid.h"
 #include "paykit/cash_panel.h"
+#include "paykit/further_parts.h"
 #include "paykit/payment_run.h"
 #include "paykit/product_reply.h"
 #include "paykit/product_steps.h"
@@ -64,6 +65,12 @@ QLabel* Caption(const char* text, QWidget* buddy, QWidget* parent) {
     label->setBuddy(buddy);
     buddy->setAccessibleName(QString::fromLatin1(text));
     return label;
+}
+
+std::optional<BillPart> PageOf(std::string_view e120) {
+    const std::optional<PdamPage> page = ReadPdamPage(e120);
+    if (!page) return std::nullopt;
+    return BillPart{page->page, page->count};
 }
 
 // The inquiry of both screens: the number and "00" after the code.
@@ -322,33 +329,9 @@ void WaterTelecomScreen::InquirePdam(const std::string& number, const std::strin
     if (!first.ok || !AddPdamRows(first.reply, false)) return;
 
     // Further pages: each asked with the page the host sent last, until the last page.
-    const std::optional<PdamPage> page = ReadPdamPage(first.reply.Element(120));
-    if (!page || page->page >= page->count) return;
-    int lastPage = page->page;
-    std::string last120 = first.reply.Element(120);
-    ask.resultLog = "Next Inquiry Resp " + ask.logId;
-    while (lastPage < page->count) {
-        Log("Next Inquiry " + ask.logId);
-        ask.e120 = last120;
-        const InquiryResult next = InquiryStep(ctx_, ask);
-        if (!next.ok) {
-            buClearClick();
-            return;
-        }
-        // A page that does not move on would be asked for forever: it ends the paging.
-        const std::optional<PdamPage> got = ReadPdamPage(next.reply.Element(120));
-        if (!got || got->page <= lastPage || got->count != page->count) {
-            ShowOperatorMessage(ctx_.ui, "U02:I-TR", 100, kInquiryTroubleText);
-            buClearClick();
-            return;
-        }
-        if (!AddPdamRows(next.reply, true)) {
-            buClearClick();
-            return;
-        }
-        lastPage = got->page;
-        last120 = next.reply.Element(120);
-    }
+    const auto take = [this](const ProductReply& reply) { return AddPdamRows(reply, true); };
+    if (AskFurtherParts(ctx_, ask, first.reply, PageOf, take) != FurtherParts::Listed)
+        buClearClick();
 }
 
 bool WaterTelecomScreen::AddPdamRows(const ProductReply& reply, bool nextPage) {

@@ -16,6 +16,7 @@
 #include "context/app_context.h"
 #include "core/clock.h"
 #include "core/operator_messages.h"
+#include "core/ui/widgets.h"
 #include "paykit/product_reply.h"
 #include "paykit/product_steps.h"
 #include "paykit/product_widgets.h"
@@ -40,10 +41,7 @@ QLineEdit* Field(QWidget* parent, const QString& name, const char* keys, int lim
 }
 
 void Row(QGridLayout* grid, int row, const QString& caption, QWidget* field, QWidget* parent) {
-    auto* label = new QLabel(caption, parent);
-    label->setBuddy(field);
-    field->setAccessibleName(QString(caption).remove('&').trimmed());
-    grid->addWidget(label, row, 0);
+    grid->addWidget(FieldCaption(caption, field, parent), row, 0);
     grid->addWidget(field, row, 1);
 }
 

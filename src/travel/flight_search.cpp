@@ -17,6 +17,7 @@
 #include "context/app_context.h"
 #include "core/clock.h"
 #include "core/operator_messages.h"
+#include "core/ui/widgets.h"
 #include "paykit/product_steps.h"
 #include "travel/flight_order.h"
 #include "travel/flight_payment.h"
@@ -47,13 +48,6 @@ class AmountItem : public QTableWidgetItem {
         return data(Qt::UserRole).toLongLong() < other.data(Qt::UserRole).toLongLong();
     }
 };
-
-QLabel* Caption(const QString& text, QWidget* field, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setBuddy(field);
-    field->setAccessibleName(QString(text).remove('&').trimmed());
-    return label;
-}
 
 QTableWidget* OfferGrid(const char* name, const char* accessible, QWidget* parent) {
     auto* grid = new QTableWidget(0, Tf_pesawat::columnCount, parent);
@@ -168,23 +162,23 @@ Tf_pesawat::Tf_pesawat(AppContext& ctx, QWidget* parent) : ProductScreen(ctx, "P
     grdPulang_->hide();
 
     auto* entry = new QGridLayout;
-    entry->addWidget(Caption("ASAL", cbbAsal_, this), 0, 0);
+    entry->addWidget(FieldCaption("ASAL", cbbAsal_, this), 0, 0);
     entry->addWidget(cbbAsal_, 0, 1);
-    entry->addWidget(Caption("TUJUAN", cbbTujuan_, this), 1, 0);
+    entry->addWidget(FieldCaption("TUJUAN", cbbTujuan_, this), 1, 0);
     entry->addWidget(cbbTujuan_, 1, 1);
-    entry->addWidget(Caption("MASKAPAI", cbbMaskapai_, this), 2, 0);
+    entry->addWidget(FieldCaption("MASKAPAI", cbbMaskapai_, this), 2, 0);
     entry->addWidget(cbbMaskapai_, 2, 1);
-    entry->addWidget(Caption("TANGGAL PERGI", dtPergi_, this), 0, 2);
+    entry->addWidget(FieldCaption("TANGGAL PERGI", dtPergi_, this), 0, 2);
     entry->addWidget(dtPergi_, 0, 3);
     entry->addWidget(chkPulang_, 1, 2);
     entry->addWidget(dtPulang_, 1, 3);
-    entry->addWidget(Caption("JENIS PENERBANGAN", cbbJenis_, this), 2, 2);
+    entry->addWidget(FieldCaption("JENIS PENERBANGAN", cbbJenis_, this), 2, 2);
     entry->addWidget(cbbJenis_, 2, 3);
-    entry->addWidget(Caption("DEWASA", spDewasa_, this), 0, 4);
+    entry->addWidget(FieldCaption("DEWASA", spDewasa_, this), 0, 4);
     entry->addWidget(spDewasa_, 0, 5);
-    entry->addWidget(Caption("ANAK-ANAK", spAnak_, this), 1, 4);
+    entry->addWidget(FieldCaption("ANAK-ANAK", spAnak_, this), 1, 4);
     entry->addWidget(spAnak_, 1, 5);
-    entry->addWidget(Caption("BAYI", spBayi_, this), 2, 4);
+    entry->addWidget(FieldCaption("BAYI", spBayi_, this), 2, 4);
     entry->addWidget(spBayi_, 2, 5);
     entry->setColumnStretch(6, 1);
     auto* buttons = new QHBoxLayout;
