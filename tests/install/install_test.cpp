@@ -230,5 +230,71 @@ TEST_F(InstalledPackageTest, PackagesInstallIntoAScratchRootAndRunFromThere) {
     }
 }
 
+// The maintainer scripts run against a scratch root ($DPKG_ROOT) with the account and owner
+// commands recorded instead of run: a second configure changes nothing it already did, and a
+// purge keeps the technician's site profile.
+TEST(MaintainerScriptsTest, ConfigureTwiceAndPurgeLeaveTheSiteProfileAlone) {
+    QTemporaryDir dir;
+    const QString root = dir.path() + "/root";
+    const QString fake = dir.path() + "/fake";
+    ASSERT_TRUE(QDir().mkpath(root + "/etc") && QDir().mkpath(fake));
+    const std::pair<const char*, const char*> commands[] = {
+        {"getent", "grep -q \"^$2:\" \"$FAKE/groups\" 2>/dev/null\n"},
+        {"addgroup", "echo \"addgroup $*\" >> \"$FAKE/log\"; echo tago: >> \"$FAKE/groups\"\n"},
+        {"chown", "echo \"chown $*\" >> \"$FAKE/log\"\n"},
+    };
+    for (const auto& [name, body] : commands) {
+        const std::string path = (fake + "/" + name).toStdString();
+        test::WriteFile(path, std::string("#!/bin/sh\n") + body);
+        QFile::setPermissions(QString::fromStdString(path), QFileDevice::ReadOwner |
+                                                                QFileDevice::WriteOwner |
+                                                                QFileDevice::ExeOwner);
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DPKG_ROOT", root);
+    env.insert("FAKE", fake);
+    env.insert("PATH", fake + ":" + env.value("PATH"));
+    auto script = [&](const char* name, const char* action) {
+        return RunProgram("sh",
+                          {QString::fromStdString(test::SourcePath("dist/debian/") + name), action},
+                          env)
+            .exitCode;
+    };
+    auto mode = [](const QString& path) { return static_cast<int>(QFileInfo(path).permissions()); };
+    const int ownerRwx = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                         QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    const int groupRx = QFileDevice::ReadGroup | QFileDevice::ExeGroup;
+
+    ASSERT_EQ(script("postinst", "configure"), 0);
+    EXPECT_EQ(mode(root + "/etc/tago"), ownerRwx | groupRx);
+    EXPECT_EQ(
+        test::ReadFile((fake + "/log").toStdString()),
+        "addgroup --system --quiet tago\nchown root:tago " + root.toStdString() + "/etc/tago\n");
+
+    // The technician's profile, readable by everybody by mistake: the next configure closes it.
+    const QString site = root + "/etc/tago/site.ini";
+    test::WriteFile(site.toStdString(), "[client]\n");
+    QFile::setPermissions(site, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                    QFileDevice::ReadUser | QFileDevice::WriteUser |
+                                    QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    QFile::remove(fake + "/log");
+    ASSERT_EQ(script("postinst", "configure"), 0);
+    EXPECT_EQ(test::ReadFile((fake + "/log").toStdString()),
+              "chown root:tago " + root.toStdString() + "/etc/tago\nchown root:tago " +
+                  site.toStdString() + "\n");
+    EXPECT_EQ(mode(site), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                              QFileDevice::WriteUser | QFileDevice::ReadGroup);
+    EXPECT_EQ(mode(root + "/etc/tago"), ownerRwx | groupRx);
+
+    // Removal keeps everything; a purge keeps the profile, then an empty folder goes.
+    ASSERT_EQ(script("postrm", "remove"), 0);
+    ASSERT_EQ(script("postrm", "purge"), 0);
+    EXPECT_EQ(test::ReadFile(site.toStdString()), "[client]\n");
+    QFile::remove(site);
+    ASSERT_EQ(script("postrm", "purge"), 0);
+    EXPECT_FALSE(QFileInfo::exists(root + "/etc/tago"));
+    EXPECT_EQ(script("postrm", "purge"), 0);
+}
+
 }  // namespace
 }  // namespace tago
