@@ -35,7 +35,9 @@ profile goes in /etc/tago/site.ini.")
 
 set(CPACK_DEBIAN_DEMO_PACKAGE_NAME tago-demo)
 set(CPACK_DEBIAN_DEMO_PACKAGE_SECTION misc)
-set(CPACK_DEBIAN_DEMO_PACKAGE_DEPENDS "python3, python3-pyftpdlib, xvfb, xauth")
+set(CPACK_DEBIAN_DEMO_PACKAGE_DEPENDS "python3, python3-pyftpdlib")
+# Only a PC without a display runs the demo under a virtual one.
+set(CPACK_DEBIAN_DEMO_PACKAGE_RECOMMENDS "xvfb, xauth")
 set(CPACK_COMPONENT_DEMO_DESCRIPTION "demo host for TAGO CLIENT
 A loopback peer of the client with readable demo data, its catalogue web
 server and file server, and the tago-demo launcher that starts them with
