@@ -218,7 +218,9 @@ TEST_F(InstalledPackageTest, PackagesInstallIntoAScratchRootAndRunFromThere) {
         ASSERT_TRUE(logged) << "no activity log: " << early;
 
         const QSet<QString> work = FilesBelow(S("xdg/tago"));
-        std::cout << "written by the client in its working folder:\n" << Listing(work) << "\n";
+        std::cout << "written by the client in its working folder:\n"
+                  << Listing(work) << "\nin the session's runtime and temporary folders:\n"
+                  << Listing(FilesBelow(S("runtime")) + FilesBelow(S("tmp"))) << "\n";
         EXPECT_TRUE(work.contains("apps.cfg"));
         EXPECT_EQ(FilesBelow(S("cwd")), QSet<QString>{}) << Listing(FilesBelow(S("cwd")));
         EXPECT_EQ(FilesBelow(S("root")), rootBefore);
