@@ -4,20 +4,28 @@
 set -euo pipefail
 ROOT="$1"
 BUILD="$2"
-RUN="$ROOT/demo-run"
-DATA="$ROOT/sim/data"
+# From a source tree by default; the installed launcher (tago-demo) names its own places.
+RUN="${TAGO_DEMO_RUN:-$ROOT/demo-run}"
+DATA="${TAGO_DEMO_DATA:-$ROOT/sim/data}"
+FTP_SERVER="${TAGO_DEMO_FTP_SERVER:-$ROOT/sim/ftp/ftp_server.py}"
+TOOL="${TAGO_DEMO_TOOL:-$BUILD/tools/tago-tool}"
+HOST_PROGRAM="${TAGO_DEMO_HOST_PROGRAM:-$BUILD/sim/tago-demo-host}"
+WEB_PROGRAM="${TAGO_DEMO_WEB_PROGRAM:-$BUILD/sim/web/tago-demo-web}"
+CLIENT="${TAGO_DEMO_CLIENT:-$BUILD/src/app/tago-client}"
 mkdir -p "$RUN"
 cp "$DATA/site.ini" "$RUN/site.ini"
 cd "$RUN"
+# The client and the tool work in the demo folder with the demo profile, installed or not.
+export TAGO_SITE="$RUN/site.ini"
 if [ ! -f apps.cfg ]; then
     # The demo counter's settings: a payment point the demo host knows, connection 1 (the first
     # host of the list, 127.0.0.1), ink printer.
-    "$BUILD/tools/tago-tool" config set ID-PP=QAL0001 CONFIG-LINK=1 CONFIG-PAPER=0 \
+    "$TOOL" --workdir "$RUN" config set ID-PP=QAL0001 CONFIG-LINK=1 CONFIG-PAPER=0 \
         CONFIG-RECEIPT=0 CONFIG-PRINTER=2 CONFIG-TYPE-PRINTER=PRINTER_TINTA CONFIG-MODE-REPORT=0
 fi
 
 # The configuration server listens where the client looks for it: port 7070 of the host list.
-"$BUILD/sim/tago-demo-host" --site "$RUN/site.ini" --operators "$DATA/operators.txt" \
+"$HOST_PROGRAM" --site "$RUN/site.ini" --operators "$DATA/operators.txt" \
     --data "$DATA" --bind 127.0.0.1 --config-port 7070 \
     --announce 67="${TAGO_DEMO_WEB_PORT:-22680}" --announce 12=22621 --announce 14=22621 \
     >"$RUN/demo-host.out" 2>"$RUN/demo-host.log" &
@@ -41,11 +49,11 @@ done
 echo "[tago] demo host: $(cat "$RUN/demo-host.out") (log: $RUN/demo-host.log)"
 # The demo host's file server (report files, photo uploads, updates) on the [update] port of the
 # profile, and its catalogue web service; both end with the client.
-/usr/bin/python3 "$ROOT/sim/ftp/ftp_server.py" --site "$RUN/site.ini" --root "$RUN/ftp" \
-    --seed "$ROOT/sim/data/ftp" > "$RUN/ftp.log" 2>&1 &
+/usr/bin/python3 "$FTP_SERVER" --site "$RUN/site.ini" --root "$RUN/ftp" \
+    --seed "$DATA/ftp" > "$RUN/ftp.log" 2>&1 &
 SERVER_PIDS="$!"
-if [ -x "$BUILD/sim/web/tago-demo-web" ]; then
-    "$BUILD/sim/web/tago-demo-web" --data "$ROOT/sim/data/catalogue" \
+if [ -x "$WEB_PROGRAM" ]; then
+    "$WEB_PROGRAM" --data "$DATA/catalogue" \
         --port "${TAGO_DEMO_WEB_PORT:-22680}" > "$RUN/web.log" 2>&1 &
     SERVER_PIDS="$SERVER_PIDS $!"
 fi
@@ -57,7 +65,7 @@ fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "[tago] no display found: running the client under a virtual display (xvfb-run)"
     # A shop PC's screen size.
-    xvfb-run -a -s "-screen 0 1366x768x24" "$BUILD/src/app/tago-client" "${@:3}"
+    xvfb-run -a -s "-screen 0 1366x768x24" "$CLIENT" --workdir "$RUN" "${@:3}"
 else
-    "$BUILD/src/app/tago-client" "${@:3}"
+    "$CLIENT" --workdir "$RUN" "${@:3}"
 fi

@@ -18,6 +18,9 @@ int JournalCommand(const Args& args);
 int ReceiptCommand(const SiteProfile& site, const Args& args);
 void ReceiptHelp();
 
+// The settings a user may set, "ID-PP, CONFIG-LINK, ...".
+std::string ConfigKeyList();
+
 int Fail(const std::string& message);   // prints "tago-tool: message", returns 1
 int Usage(const std::string& message);  // prints the usage line, returns 2
 

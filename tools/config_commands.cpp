@@ -45,7 +45,9 @@ int Set(const SiteProfile& site, Args args) {
                 known = true;
             }
         }
-        if (!known) return Fail("unknown key \"" + key.substr(0, eq) + "\"");
+        if (!known)
+            return Fail("unknown key \"" + key.substr(0, eq) + "\"; the keys are " +
+                        ConfigKeyList());
     }
     if (!store.SaveConfig(config, &error)) return Fail(error);
     return 0;

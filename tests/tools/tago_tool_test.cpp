@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -93,6 +95,55 @@ TEST_F(TagoToolTest, BadInputGivesAMessageAndExitOne) {
         EXPECT_NE(r.err.find("tago-tool: "), std::string::npos) << r.err;
     }
     EXPECT_EQ(test::ReadFile(Path("bad.cfg")), "NOT-HEX-AT-ALL\r\n");
+}
+
+// Every command explains itself with --help, before and without any site profile or file.
+TEST_F(TagoToolTest, EveryCommandAnswersHelpWithoutASiteProfile) {
+    const std::pair<QStringList, const char*> cases[] = {
+        {{"--help"}, "usage: tago-tool [--site FILE]"},
+        {{"config", "--help"}, "usage: tago-tool config show"},
+        {{"config", "show", "--help"}, "usage: tago-tool config show"},
+        {{"config", "set", "-h"}, "usage: tago-tool config show"},
+        {{"config", "set", "--file", "x.cfg", "--help"}, "usage: tago-tool config show"},
+        {{"log", "read", "--help"}, "usage: tago-tool log read FILE"},
+        {{"iso", "--help"}, "usage: tago-tool iso pack"},
+        {{"iso", "describe", "--help"}, "usage: tago-tool iso pack"},
+        {{"journal", "--help"}, "usage: tago-tool journal [FILE]"},
+        {{"receipt", "--help"}, "tago-tool receipt [OPTIONS]"},
+    };
+    for (const auto& [args, start] : cases) {
+        const ToolRun r = Tool(args, {}, Path("no-such-site.ini"));
+        const std::string what = args.join(' ').toStdString();
+        EXPECT_EQ(r.exitCode, 0) << what << ": " << r.err;
+        EXPECT_EQ(r.out.rfind(start, 0), 0u) << what << ": " << r.out;
+        EXPECT_EQ(r.err, "") << what;
+    }
+    // The settings help names every key a user may set.
+    const ToolRun config = Tool({"config", "set", "--help"}, {}, Path("no-such-site.ini"));
+    for (const char* key : {"ID-PP", "CONFIG-LINK", "CONFIG-PAPER", "CONFIG-CETAK-MULTIBILL"})
+        EXPECT_NE(config.out.find(key), std::string::npos) << key;
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{});
+}
+
+TEST_F(TagoToolTest, AnUnknownSettingListsTheKnownOnes) {
+    const ToolRun r = Tool({"config", "set", "FOO=1"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err,
+              "tago-tool: unknown key \"FOO\"; the keys are ID-PP, CONFIG-LINK, CONFIG-TYPE-PP, "
+              "CONFIG-PAPER, CONFIG-RECEIPT, CONFIG-TYPE-PRINTER, CONFIG-PRINTER, CONFIG-PDAM, "
+              "CONFIG-REFERRAL, CONFIG-MODE-REPORT, CONFIG-CETAK-PLN, CONFIG-CETAK-BPJS, "
+              "CONFIG-CETAK-MULTIBILL\n");
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Path("apps.cfg"))));
+}
+
+// --workdir names the folder whose files the commands read and write.
+TEST_F(TagoToolTest, WorkdirIsWhereTheSettingsFileLives) {
+    ToolRun r = Tool({"--workdir", "loket", "config", "set", "ID-PP=PP9"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(Path("loket/apps.cfg"))));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Path("apps.cfg"))));
+    r = Tool({"--workdir", QString::fromStdString(Path("loket")), "config", "show"});
+    EXPECT_NE(r.out.find("ID-PP=PP9\n"), std::string::npos) << r.err;
 }
 
 TEST_F(TagoToolTest, LogReadPrintsTheClientsActivityLogInClear) {

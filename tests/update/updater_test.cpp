@@ -103,6 +103,42 @@ TEST_F(UpdaterTest, NewerBuildIsInstalledBesideItsBackupAndStarted) {
               std::string::npos);
 }
 
+// Installed by a package, the program is the package manager's: the verified build and its
+// signature wait in the working folder, the operator is told where, nothing is started.
+TEST_F(UpdaterTest, PackagedProgramKeepsTheVerifiedBuildForTheTechnician) {
+    UpdaterServices services = Services();
+    services.installedByPackage = true;
+    // A packaged program's folder is not the cashier's to write.
+    platform.programFileName = work + "usr-bin-not-writable/tago-client";
+    SoftwareUpdater updater(services);
+    EXPECT_EQ(updater.UpdateNow(), UpdateOutcome::Kept);
+
+    const std::string kept = work + "updates/tago-client-9.0.0.0";
+    EXPECT_EQ(test::ReadFile(kept),
+              test::ReadFile(test::SourcePath("sim/data/ftp/tago_qal/tago-client-9.0.0.0")));
+    EXPECT_EQ(test::ReadFile(kept + ".sig"),
+              test::ReadFile(test::SourcePath("sim/data/ftp/tago_qal/tago-client-9.0.0.0.sig")));
+    EXPECT_EQ(ui.Last().code, "F28:I-TR");
+    EXPECT_EQ(ui.Last().text,
+              "Update Aplikasi versi 9.0.0.0 sudah diunduh dan tanda tangan digitalnya sah :\r\n" +
+                  kept +
+                  "\r\n\r\nAplikasi ini terpasang sebagai paket sistem, jadi tidak mengganti "
+                  "dirinya sendiri.\r\nSilahkan hubungi teknisi / helpdesk untuk memasang update "
+                  "ini.\r\nAplikasi tetap versi 2.0.0.1.");
+    ExpectProgramUntouched();
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(work + "temp/tago-client")));
+
+    // A badly signed build is not kept either.
+    const std::string build = Published("tago-client-9.0.0.0");
+    test::WriteFile(build, test::ReadFile(build) + "rm -rf ~\n");
+    QFile::remove(QString::fromStdString(kept));
+    QFile::remove(QString::fromStdString(kept + ".sig"));
+    SoftwareUpdater again(services);
+    EXPECT_EQ(again.UpdateNow(), UpdateOutcome::Refused);
+    EXPECT_EQ(QDir(QString::fromStdString(work + "updates")).entryList(QDir::Files), QStringList{});
+    ExpectProgramUntouched();
+}
+
 // A "temp" that cannot be made (a file holds its name): the working folder takes its place.
 TEST_F(UpdaterTest, WithoutATempFolderTheWorkingFolderIsUsed) {
     test::WriteFile(work + "temp", "not a folder");

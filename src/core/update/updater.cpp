@@ -215,6 +215,7 @@ SoftwareUpdater::Fetch SoftwareUpdater::DownloadUpdate() {
     if (!ConnectUpdateServer()) return Fetch::Failed;
     bool read = false;
     const ReleaseInfo release = ParseCvsIni(ReadWhole(LocalFolder() + kCvsIni, &read));
+    release_ = release;
     if (!read || release.file == "nothing") return Fetch::Failed;
     if (!IsPlainName(release.file)) {
         Progress("cvs.ini: refused file name \"" + release.file + "\"");
@@ -252,7 +253,8 @@ SoftwareUpdater::Fetch SoftwareUpdater::DownloadUpdate() {
     const std::string build = ReadWhole(target, &fileRead);
     if (!fileRead || !VerifyDetachedSignature(build, sigBytes, s_.settings.publicKey))
         return refuse("Tanda tangan digital file update tidak sah.");
-    QFile::remove(Q(signature));
+    // The technician checks the signature again before installing a kept build.
+    if (!s_.installedByPackage) QFile::remove(Q(signature));
     return Fetch::Done;
 }
 
@@ -287,6 +289,37 @@ bool SoftwareUpdater::Install(const std::string& downloaded) {
     return true;
 }
 
+std::string SoftwareUpdater::KeptFolder() const {
+    return ProgramFolderOf(s_.workingFolder) + "updates/";
+}
+
+bool SoftwareUpdater::KeepForTechnician(const std::string& downloaded) {
+    const std::string folder = KeptFolder();
+    const std::string kept = folder + release_.file;
+    auto fail = [&](const std::string& why) {
+        QFile::remove(Q(downloaded));
+        QFile::remove(Q(downloaded + ".sig"));
+        Progress("keep: " + why);
+        Tell(kWarningCode, "Update Aplikasi tidak dapat disimpan di " + folder +
+                               ".\r\nAplikasi tetap versi " + s_.runningVersion + " !");
+        return false;
+    };
+    if (!QDir().mkpath(Q(folder))) return fail("mkdir");
+    for (const std::string& old : {kept, kept + ".sig"})
+        if (QFileInfo::exists(Q(old)) && !QFile::remove(Q(old))) return fail("remove " + old);
+    if (!QFile::rename(Q(downloaded), Q(kept)) ||
+        !QFile::rename(Q(downloaded + ".sig"), Q(kept + ".sig")))
+        return fail("rename");
+    Progress("kept: " + kept);
+    Tell(kInfoCode, "Update Aplikasi versi " + release_.version +
+                        " sudah diunduh dan tanda tangan digitalnya sah :\r\n" + kept +
+                        "\r\n\r\nAplikasi ini terpasang sebagai paket sistem, jadi tidak "
+                        "mengganti dirinya sendiri.\r\nSilahkan hubungi teknisi / helpdesk "
+                        "untuk memasang update ini.\r\nAplikasi tetap versi " +
+                        s_.runningVersion + ".");
+    return true;
+}
+
 UpdateOutcome SoftwareUpdater::UpdateNow() {
     view_->SetButtonsEnabled(false);
     UpdateOutcome outcome = UpdateOutcome::Failed;
@@ -304,7 +337,7 @@ UpdateOutcome SoftwareUpdater::UpdateNow() {
         }
         const std::string program = s_.platform.ProgramFileName();
         const std::string programFolder = QFileInfo(Q(program)).absolutePath().toStdString() + "/";
-        if (!CanWriteIn(programFolder)) {
+        if (!s_.installedByPackage && !CanWriteIn(programFolder)) {
             TellNotWritable(programFolder);
             outcome = UpdateOutcome::Refused;
             break;
@@ -323,6 +356,12 @@ UpdateOutcome SoftwareUpdater::UpdateNow() {
             break;
         }
         s_.transport.Disconnect();
+        if (s_.installedByPackage) {
+            // A packaged file is the package manager's: it is never overwritten from here.
+            outcome =
+                KeepForTechnician(DownloadedFile()) ? UpdateOutcome::Kept : UpdateOutcome::Refused;
+            break;
+        }
         if (!Install(DownloadedFile())) {
             outcome = UpdateOutcome::Refused;
             break;

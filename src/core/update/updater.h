@@ -76,6 +76,9 @@ struct UpdaterServices {
     const Clock& clock;
     std::string workingFolder;   // "cvs.ini" and the download go to its "temp/" (or to it)
     std::string runningVersion;  // ProgramVersion()
+    // The running program belongs to the package manager: a verified download is kept in the
+    // working folder for the technician instead of replacing it.
+    bool installedByPackage = false;
 };
 
 enum class UpdateOutcome {
@@ -85,6 +88,7 @@ enum class UpdateOutcome {
     Aborted,    // Abort after a failed download: the updater closes
     Ignored,    // Ignore after a failed download
     Installed,  // the new build is in place and has been started
+    Kept,       // installed by a package: the verified build waits in the working folder
 };
 
 class SoftwareUpdater {
@@ -112,6 +116,8 @@ class SoftwareUpdater {
     // the program's own, so the running program is never overwritten).
     std::string DownloadedFile();
     std::string BackupName() const;  // "yymmdd_hhnn_v.<version>_<name>"
+    // Where a verified build waits for the technician: "updates/" under the working folder.
+    std::string KeptFolder() const;
 
   private:
     void Progress(const std::string& text);
@@ -119,12 +125,14 @@ class SoftwareUpdater {
     void TellNotWritable(const std::string& folder);
     bool DownloadWithProgress(const std::string& name, const std::string& localPath,
                               std::string* error);
+    bool KeepForTechnician(const std::string& downloaded);
 
     UpdaterServices s_;
     UpdateView* view_;
     UpdateView noView_;
     std::string chosenHost_;
     std::string localFolder_;
+    ReleaseInfo release_;  // of the last download
 };
 
 }  // namespace tago
