@@ -328,6 +328,8 @@ TEST_F(BillScreens, InsuranceOnTheCustomersFirstRowBoughtAfterItsBill) {
     EXPECT_EQ(payments[2]->product, "900051");
     EXPECT_EQ(payments[2]->entry, 37);
     EXPECT_EQ(payments[2]->amount, 5000);
+    // The holder text starts with the name column as it came: 30 characters.
+    EXPECT_EQ(payments[2]->e120.substr(0, 33), "IMAS MASITOH                  <*>");
     EXPECT_EQ(demo.products.BalanceOf("QAL0001")->balance, 2500000 - 341500);
     EXPECT_EQ(demo.ctx().channelState.CurrentPort, std::to_string(demo.host->ServicePort(5)));
 }
