@@ -277,6 +277,10 @@ void Tf_MultiFinance::ShapePayment(PaymentAsk& ask) {
     if (OpenPayment() && KindsShown()) ask.e120 = std::to_string(cbxSub->currentIndex());
 }
 
+Money Tf_MultiFinance::AmountDue() const {
+    return txtTotal->Numerik() - insurancePrice_;
+}
+
 void Tf_MultiFinance::AfterPaid(const ProductReply& reply) {
     if (chkAsbakBeli->isChecked() && chosen_ && insurancePrice_ > 0)
         BuyInstalmentInsurance(contractNumber_);

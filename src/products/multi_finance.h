@@ -57,21 +57,23 @@ class Tf_MultiFinance : public OpenBillScreen {
     void AfterInquiry(const ProductReply& reply) override;
     bool ReadyToPay() override;
     void ShapePayment(PaymentAsk& ask) override;
+    Money AmountDue() const override;
     void AfterPaid(const ProductReply& reply) override;
     void Reset() override;
     void showEvent(QShowEvent* event) override;
 
   private:
     bool KindsShown() const;
-    void DropInsurance();
     // Whether the kind at this place of the box (0: "PILIH JENIS PEMBAYARAN") can be paid.
     bool KindReadable(int index) const;
+    void DropInsurance();
     void BuyInstalmentInsurance(const std::string& contract);
     void SetDetailLine(int k, const std::string& line);
 
     QCheckBox* chkAsbakBeli;
     std::string contractNumber_;
-    std::string remembered_;  // details line 10 while a kind is chosen
+    std::string remembered_;          // details line 10 while a kind is chosen
+    std::vector<bool> kindReadable_;  // per kind of the host's list, in its order
     Money insurancePrice_ = 0;
     std::optional<InsuredPerson> chosen_;
     bool shown_ = false;
