@@ -1,5 +1,7 @@
 #include "sim/products.h"
 
+#include <fstream>
+
 #include "core/text.h"
 #include "sim/data_table.h"
 
@@ -45,6 +47,23 @@ bool DemoProducts::Load(const std::string& folder, std::string* error) {
             return true;
         });
     if (!customers) return false;
+    if (std::ifstream(base + "host_packages.txt").good()) {
+        const bool packages = ReadTableOf(
+            base + "host_packages.txt", 3, 4, error,
+            [this](const TExplodeArray& f, std::string* why) {
+                DemoPackage p{f[1], f[2], -1};
+                if (f[0].size() != 6) return *why = "product code of 6 characters", false;
+                if (p.name.empty() || p.code.empty() ||
+                    p.name.find_first_of("#$") != std::string::npos ||
+                    p.code.find_first_of("#$|") != std::string::npos)
+                    return *why = "a name and a code without \"#\", \"$\" or \"|\"", false;
+                if (f.size() > 3 && !ReadMoney(f[3], false, &p.price))
+                    return *why = "price in whole rupiah digits", false;
+                packages_[f[0]].push_back(std::move(p));
+                return true;
+            });
+        if (!packages) return false;
+    }
     const bool points = ReadTable(base + "payment_points.txt", 3, error,
                                   [this](const TExplodeArray& f, std::string* why) {
                                       if (f[0].empty()) return *why = "empty IdPP", false;
@@ -143,6 +162,34 @@ void DemoProducts::OnInquiry(const DemoRequest& in, DemoReply& out) {
     out.message.SetBit(62, "IDPEL : " + bill->customer + "|NAMA : " + bill->name +
                                "|TAGIHAN : Rp " + FormatRupiah(bill->amount) + "|ADMIN : Rp " +
                                FormatRupiah(bill->adminFee) + "|TOTAL : Rp " + FormatRupiah(total));
+    // The packages offered with the bill: "NAME#CODE" (or "NAME#CODE|PRICE") joined by "$".
+    const auto packages = packages_.find(bill->productCode);
+    if (packages == packages_.end()) return;
+    std::string offered;
+    for (const DemoPackage& p : packages->second)
+        offered += (offered.empty() ? "" : "$") + p.name + "#" + p.code +
+                   (p.price >= 0 ? "|" + std::to_string(p.price) : "");
+    out.message.SetBit(63, offered);
+}
+
+bool DemoProducts::PackagePaid(const DemoRequest& in, Money amount, DemoReply& out) const {
+    const auto packages = packages_.find(Copy(in.message.GetBit(48), 1, 6));
+    if (packages == packages_.end()) return true;
+    const std::string code = Trim(Explode("|", in.message.GetBit(120)).front());
+    for (const DemoPackage& p : packages->second) {
+        if (p.price < 0 || p.code != code) continue;
+        if (amount == p.price) return true;
+        out.message.SetBit(39, "13");
+        out.message.SetBit(62, "NOMINAL TIDAK SESUAI HARGA PAKET " + p.name);
+        return false;
+    }
+    for (const DemoPackage& p : packages->second)
+        if (p.price >= 0) {
+            out.message.SetBit(39, "13");
+            out.message.SetBit(62, "PAKET TIDAK DIKENAL");
+            return false;
+        }
+    return true;
 }
 
 void DemoProducts::OnPayment(const DemoRequest& in, DemoReply& out) {
@@ -168,7 +215,7 @@ void DemoProducts::OnPayment(const DemoRequest& in, DemoReply& out) {
         out.message.SetBit(62, "NOMINAL TIDAK VALID");
         return;
     }
-    if (!Debit(in, amount, out)) return;
+    if (!PackagePaid(in, amount, out) || !Debit(in, amount, out)) return;
     const int n = IdentifierCount(Copy(e48, 1, 6));
     const std::string receipt = "STRUK PEMBAYARAN (DEMO)|IDPEL : " + Trim(Copy(e48, 8, 20)) +
                                 "|NAMA : " + Trim(Copy(e48, 24 + 20 * n, 30)) +

@@ -28,6 +28,14 @@ struct DemoBill {
     std::string language = "0";
 };
 
+// A package the host offers with a customer's bill (element 63): a name and a code, and for
+// products whose packages are paid at their own price ("550031"), that price.
+struct DemoPackage {
+    std::string name;
+    std::string code;
+    Money price = -1;  // below 0: no price of its own
+};
+
 struct DemoPaymentPoint {
     std::string name;
     std::string city;
@@ -46,8 +54,9 @@ class DemoProducts {
   public:
     explicit DemoProducts(const Clock& clock) : clock_(clock) {}
 
-    // Reads customers.txt, payment_points.txt and balances.txt of a folder. False with the file
-    // and line in *error when one is missing or malformed.
+    // Reads customers.txt, payment_points.txt and balances.txt of a folder, and
+    // host_packages.txt when there is one. False with the file and line in *error when one is
+    // missing or malformed.
     bool Load(const std::string& folder, std::string* error);
     void AddBill(DemoBill bill) { bills_.push_back(std::move(bill)); }
     void AddPaymentPoint(const std::string& idPP, DemoPaymentPoint point) {
@@ -80,6 +89,9 @@ class DemoProducts {
 
   private:
     const DemoBill* FindBill(const std::string& element48) const;
+    // A priced package's payment names it in element 120 ("CODE|NAME") and pays its price;
+    // false (and the reply refused) otherwise.
+    bool PackagePaid(const DemoRequest& request, Money amount, DemoReply& reply) const;
     void OnInquiry(const DemoRequest& request, DemoReply& reply);
     void OnPayment(const DemoRequest& request, DemoReply& reply);
     void OnFollowUp(const DemoRequest& request, DemoReply& reply);
@@ -87,6 +99,7 @@ class DemoProducts {
 
     const Clock& clock_;
     std::vector<DemoBill> bills_;
+    std::map<std::string, std::vector<DemoPackage>> packages_;  // by product code
     std::map<std::string, DemoPaymentPoint> points_;
     std::map<std::string, DemoBalance> balances_;
     std::map<std::string, int> payments_;          // element 37 -> payments received

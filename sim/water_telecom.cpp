@@ -70,15 +70,14 @@ Money RequestAmount(const std::string& text) {
     return !t.empty() && t.size() <= 15 && IsAllDigits(t) ? ParseRupiah(t) : -1;
 }
 
-// The periods of a reply in the two references: all in the first when they fit, else cut after
-// the last comma that fits and the rest in the second.
+// The periods of a reply in the two references, read as one text: the first 32 characters in
+// the first, the rest in the second, so a period may be cut in the middle.
 std::pair<std::string, std::string> PeriodReferences(const std::vector<const WaterMonth*>& months) {
     std::string all;
     for (const WaterMonth* m : months)
         all += (all.empty() ? "" : ",") + m->period;
     if (all.size() <= 32) return {all, ""};
-    const std::size_t cut = all.rfind(',', 31);
-    return {all.substr(0, cut + 1), all.substr(cut + 1)};
+    return {all.substr(0, 32), all.substr(32)};
 }
 
 // The fee of a page spread over its months, in whole rupiah; the last month takes the rest.

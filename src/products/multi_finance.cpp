@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 #include "context/app_context.h"
@@ -55,20 +56,32 @@ std::vector<PaymentKind> ParsePaymentKinds(std::string_view element63) {
     if (!records.empty()) records.pop_back();
     for (const std::string& record : records) {
         const TExplodeArray f = Explode("|", record);
-        if (f.size() < 4) continue;
-        const auto first = ParseWholeAmount(f[1]);
-        const auto second = ParseWholeAmount(f[2]);
-        const auto third = ParseWholeAmount(f[3]);
-        // A kind whose amounts cannot be read cannot bound a payment.
-        if (!first || !second || !third) continue;
-        kinds.push_back({f[0], *first, *second, *third});
+        PaymentKind kind;
+        kind.name = f[0];
+        for (std::size_t k = 1; k <= 3; ++k)
+            kind.texts.push_back(k < f.size() ? f[k] : std::string());
+        const auto first = ParseWholeAmount(kind.texts[0]);
+        const auto second = ParseWholeAmount(kind.texts[1]);
+        const auto third = ParseWholeAmount(kind.texts[2]);
+        // A kind whose amounts cannot be read cannot bound a payment; it still holds its place,
+        // so the kinds after it keep the numbers the host gave them.
+        kind.readable = f.size() >= 4 && first && second && third;
+        if (kind.readable) {
+            kind.first = *first;
+            kind.second = *second;
+            kind.third = *third;
+        }
+        kinds.push_back(std::move(kind));
     }
     return kinds;
 }
 
 std::string PaymentKindEntry(const PaymentKind& kind) {
-    return kind.name + " Rp." + FormatRupiah(kind.first) + RepeatChar(' ', 150) + " Rp." +
-           FormatRupiah(kind.second) + " Rp." + FormatRupiah(kind.third);
+    const auto amount = [&kind](Money value, std::size_t k) {
+        return kind.readable ? FormatRupiah(value) : kind.texts[k];
+    };
+    return kind.name + " Rp." + amount(kind.first, 0) + std::string(150, ' ') + " Rp." +
+           amount(kind.second, 1) + " Rp." + amount(kind.third, 2);
 }
 
 Tf_MultiFinance::Tf_MultiFinance(AppContext& ctx, QWidget* parent)
@@ -127,6 +140,11 @@ bool Tf_MultiFinance::KindsShown() const {
     return cbxSub->isVisibleTo(this);
 }
 
+bool Tf_MultiFinance::KindReadable(int index) const {
+    return index >= 1 && index <= static_cast<int>(kindReadable_.size()) &&
+           kindReadable_[static_cast<std::size_t>(index - 1)];
+}
+
 void Tf_MultiFinance::DropInsurance() {
     insurancePrice_ = 0;
     chkAsbakBeli->setChecked(false);
@@ -158,9 +176,14 @@ void Tf_MultiFinance::AfterInquiry(const ProductReply& reply) {
     if (reply.Element(63).empty() || InquiryProductCode() != kKindsProduct) return;
     const QSignalBlocker quiet(cbxSub);
     cbxSub->clear();
+    kindReadable_.clear();
     cbxSub->addItem(ToQString(kChooseKindEntry));
-    for (const PaymentKind& kind : ParsePaymentKinds(reply.Element(63)))
+    auto* items = qobject_cast<QStandardItemModel*>(cbxSub->model());
+    for (const PaymentKind& kind : ParsePaymentKinds(reply.Element(63))) {
         cbxSub->addItem(ToQString(PaymentKindEntry(kind)));
+        kindReadable_.push_back(kind.readable);
+        if (!kind.readable && items != nullptr) items->item(cbxSub->count() - 1)->setEnabled(false);
+    }
     cbxSub->setCurrentIndex(0);
     lblSub->show();
     cbxSub->show();
@@ -187,6 +210,12 @@ void Tf_MultiFinance::cbxJenisPembayaranChange() {
             DropInsurance();
         }
         txtTotal->SetNumerik(0);
+        return;
+    }
+    if (!KindReadable(cbxSub->currentIndex())) {
+        // Back to "PILIH JENIS PEMBAYARAN", which empties the bounds.
+        ShowOperatorMessage(ctx_.ui, "U02:I-TR", 100, kUnreadableKindText);
+        cbxSub->setCurrentIndex(0);
         return;
     }
     const std::string entry = FromQString(cbxSub->currentText());
@@ -232,7 +261,7 @@ void Tf_MultiFinance::chkAsbakBeliClick() {
 }
 
 bool Tf_MultiFinance::ReadyToPay() {
-    if (KindsShown() && cbxSub->currentIndex() <= 0) {
+    if (KindsShown() && !KindReadable(cbxSub->currentIndex())) {
         ShowOperatorMessage(ctx_.ui, "U02:I-TR", 100,
                             "SILAHKAN PILIH JENIS PEMBAYARAN TERLEBIH DAHULU");
         cbxSub->setFocus();
@@ -244,7 +273,12 @@ bool Tf_MultiFinance::ReadyToPay() {
 void Tf_MultiFinance::ShapePayment(PaymentAsk& ask) {
     // The insurance is paid in its own request after the instalment.
     ask.amount -= insurancePrice_;
+    // The kind's place in the host's list: the box lists every kind in that order.
     if (OpenPayment() && KindsShown()) ask.e120 = std::to_string(cbxSub->currentIndex());
+}
+
+Money Tf_MultiFinance::AmountDue() const {
+    return txtTotal->Numerik() - insurancePrice_;
 }
 
 void Tf_MultiFinance::AfterPaid(const ProductReply& reply) {

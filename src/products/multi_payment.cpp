@@ -105,7 +105,8 @@ Tf_multipayment::Tf_multipayment(AppContext& ctx, QWidget* parent)
     FitProductBox(cbxProduk_);
     txtIdpel_ = new QLineEdit(this);
     txtIdpel_->setObjectName("txtIdpel");
-    txtIdpel_->setMaxLength(30);
+    // The inquiry carries the number blank-padded to 20: a longer one would ask for another.
+    txtIdpel_->setMaxLength(20);
     btnProses_ = MakeButton("btnProses", "&PROSES", this);
     sgPerorangan_ = new BillGrid("sgPerorangan", Columns(), this);
     sgPerorangan_->setAccessibleName("DAFTAR TAGIHAN");

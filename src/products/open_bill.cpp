@@ -219,7 +219,12 @@ std::string OpenBillScreen::CustomerData(const std::string& number) const {
 std::optional<BillAmounts> OpenBillScreen::ReadAmounts(const ProductReply& reply) {
     TColAJN record;
     record.ParseColumns(reply.Element(48));
+    if (looks_.lenientFee) record.AdminFee = std::to_string(DigitsAmount(Trim(record.AdminFee)));
     return ReadBillAmounts(ctx_.ui, reply, record);
+}
+
+Money OpenBillScreen::AmountDue() const {
+    return txtTotal->Numerik();
 }
 
 bool OpenBillScreen::AcceptNumber(const std::string&) {
@@ -270,6 +275,11 @@ void OpenBillScreen::btnInqPostpaidClick() {
     if (Busy()) return;
     const std::string number = Trim(FromQString(txtIdpel->text()));
     if (static_cast<int>(number.size()) >= looks_.shortestNumber) {
+        // A box left without a chosen entry has no code to ask for.
+        if (Trim(InquiryProductCode()).empty()) {
+            ShowOperatorMessage(ctx_.ui, "U02:I-TR", 100, kChooseProductText);
+            return;
+        }
         if (!AcceptNumber(number)) return;
         {
             const ScreenBusy busy(*this, busy_);
@@ -331,6 +341,12 @@ void OpenBillScreen::buBayarSmartClick() {
         return;
     }
     if (!ReadyToPay()) return;
+    // A bill that asks for nothing is not a bill to pay: the host would book Rp 0 for it.
+    if (AmountDue() <= 0) {
+        ShowOperatorMessage(ctx_.ui, "U02:I-TR", 100, kZeroBillText);
+        txtIdpel->setFocus();
+        return;
+    }
     const Money cash = txtBayar->Numerik();
     if (open_) {
         const BillAmounts bounds{true, txtAdminFee->Numerik(), txtTotal->Numerik(), 0, 0};

@@ -36,7 +36,12 @@ struct OpenBillLooks {
     QString fixedAdmin = "Admin Bank";
     QString fixedTotal = "Total Rp.";
     bool productInResponseLog = true;  // "Inquiry Resp id.N pc.CODE …" or without " pc.CODE"
+    // The fee column read leniently (blank or not digits: 0); it is shown, never paid.
+    bool lenientFee = false;
 };
+
+inline constexpr std::string_view kZeroBillText = "Jumlah tagihan NOL, tidak dapat dicetak!";
+inline constexpr std::string_view kChooseProductText = "SILAHKAN PILIH PRODUK TERLEBIH DAHULU";
 
 class OpenBillScreen : public ProductScreen {
     Q_OBJECT
@@ -74,6 +79,8 @@ class OpenBillScreen : public ProductScreen {
     virtual void AfterPaid(const ProductReply& reply);
     // A refused payment: element 62 with "|" as CR LF.
     virtual void ShowRefusal(const ProductReply& reply);
+    // What the bill itself asks for, without what the member adds on top of it (insurance).
+    virtual Money AmountDue() const;
     // The product code of the payment's log line: the product entry's last six characters.
     virtual std::string LoggedProductCode() const;
     // Back to an empty screen; members add their own state.

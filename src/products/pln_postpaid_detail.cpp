@@ -153,10 +153,10 @@ void Tf_pln_postpaidfmDetail::InquireDetail(const std::string& number) {
         const std::string receipts = ctx_.config.ConfigReceipt == "1" ? "1" : "0";
         const std::string id = "id." + number + " pc." + kProductCode;
         Log("Inquiry " + id);
-        const InquiryResult inquiry = InquiryStep(
-            ctx_,
-            InquiryAsk{SpaceRightPad(number, 20) + receipts + "0", kProductCode, {}, {}, id},
-            false);
+        InquiryAsk ask{SpaceRightPad(number, 20) + receipts + "0", kProductCode, {}, {}, id};
+        // "Inquiry Resp id.… pc.100301 0.… 3.… 4.… 39.…"; no reply: "U02:I-TR" 100.
+        ask.style = InquiryStyle::Detail;
+        const InquiryResult inquiry = InquiryStep(ctx_, ask, false);
         if (inquiry.ok) {
             ShowBillDetail(inquiry.reply.body);
         } else if (inquiry.reply.replied) {

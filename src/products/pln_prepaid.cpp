@@ -430,9 +430,9 @@ void TF_plnprepaidfm::buProsesSmartClick() {
         txtNoMeterSmart_->clear();
         const std::string id = "id." + number + " nm." + " pc." + kPrepaidCode;
         Log("Inquiry " + id);
-        const InquiryResult inquiry =
-            InquiryStep(ctx_, InquiryAsk{TokenInquiryData(number), kPrepaidCode, {}, {}, id},
-                        false);
+        InquiryAsk ask{TokenInquiryData(number), kPrepaidCode, {}, {}, id};
+        ask.resultLog = "Inquiry Resp " + id;
+        const InquiryResult inquiry = InquiryStep(ctx_, ask, false);
         txtTmpPayment_.clear();
         if (inquiry.ok) {
             ShowTokenInquiry(inquiry.reply);
@@ -666,9 +666,12 @@ void TF_plnprepaidfm::btnInqTaglisClick() {
         cashTaglis_->Clear();
         const std::string id = "id." + number + " pc." + kNonBillCode;
         Log("Inquiry " + id);
-        const InquiryResult inquiry =
-            InquiryStep(ctx_, InquiryAsk{NonBillInquiryData(number), kNonBillCode, {}, {}, id},
-                        false);
+        InquiryAsk ask{NonBillInquiryData(number), kNonBillCode, {}, {}, id};
+        ask.resultLog = "Inquiry Resp " + id;
+        // No reply is told as the tab tells a time-out: "U02:I-TR" 100.
+        ask.style = InquiryStyle::Detail;
+        ask.noReplyText = kNonBillTimeout;
+        const InquiryResult inquiry = InquiryStep(ctx_, ask, false);
         txtTmpPayment_.clear();
         TColAJN record;
         record.ParseColumns(inquiry.reply.Element(48));

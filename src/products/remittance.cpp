@@ -17,6 +17,7 @@ OpenBillLooks RemittanceLooks() {
     looks.shortestNumber = 3;
     looks.shortNumberText = "NO KONTRAK YANG ANDA MASUKKAN SALAH, MOHON TELITI KEMBALI.";
     looks.productInResponseLog = false;
+    looks.lenientFee = true;
     return looks;
 }
 

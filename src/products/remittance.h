@@ -16,6 +16,8 @@ class Tf_Remittance : public OpenBillScreen {
 
   protected:
     std::string InquiryProductCode() const override;
+    // Empty or two characters move to the cash while a bill is shown; one is refused.
+    bool NumberMovesToCash(std::size_t length) const override { return length != 1; }
     void showEvent(QShowEvent* event) override;
 
   private:

@@ -28,6 +28,7 @@ OpenBillLooks TopUpLooks(TopUpScreen::Kind kind) {
     looks.fixedAdmin = "ADMIN BANK";
     looks.fixedTotal = "TOTAL Rp.";
     looks.productInResponseLog = false;
+    looks.lenientFee = true;
     return looks;
 }
 
@@ -37,6 +38,17 @@ std::pair<std::string, std::string> Parts(const std::string& line) {
     const std::size_t star = line.find('*');
     if (star == std::string::npos) return {line, {}};
     return {line.substr(0, star), line.substr(star + 1)};
+}
+
+// A catalogue entry with its separator turned into the run of blanks before the code.
+std::string Entry(std::string_view text, char separator) {
+    constexpr int kBlanks = 200;
+    const std::size_t at = text.find(separator);
+    if (at == std::string_view::npos) return std::string(text);
+    return ProductEntry(
+        text.substr(0, at),
+        ReplaceAll(text.substr(at + 1), std::string(1, separator), std::string(kBlanks, ' ')),
+        kBlanks);
 }
 
 }  // namespace
@@ -61,7 +73,9 @@ TopUpScreen::TopUpScreen(AppContext& ctx, Kind kind, QWidget* parent)
     catalogue_ =
         kind_ == Kind::Emoney ? ctx_.catalogue.ListEmoney() : ctx_.catalogue.ListStreaming();
     for (const std::string& line : catalogue_)
-        cbxProduct->addItem(ToQString(ReplaceAll(Parts(line).first, "_", RepeatChar(' ', 200))));
+        cbxProduct->addItem(ToQString(Entry(Parts(line).first, '_')));
+    FitProductBox(cbxProduct);
+    FitProductBox(cbxSub);
     connect(cbxProduct, &QComboBox::currentIndexChanged, this, &TopUpScreen::cbxProductChange);
 }
 
@@ -87,8 +101,7 @@ void TopUpScreen::changeSubMenu(int product) {
     if (product < 0 || product >= static_cast<int>(catalogue_.size())) return;
     const std::string subs = Parts(catalogue_[static_cast<std::size_t>(product)]).second;
     for (const std::string& entry : Explode("|", subs))
-        if (!Trim(entry).empty())
-            cbxSub->addItem(ToQString(ReplaceAll(entry, "=", RepeatChar(' ', 200))));
+        if (!Trim(entry).empty()) cbxSub->addItem(ToQString(Entry(entry, '=')));
     cbxSub->setCurrentIndex(0);
 }
 

@@ -31,6 +31,8 @@ class TopUpScreen : public OpenBillScreen {
     std::string InquiryProductCode() const override;
     std::string CustomerData(const std::string& number) const override;
     bool AcceptNumber(const std::string& number) override;
+    // Empty or two characters move to the cash while a bill is shown; one is refused.
+    bool NumberMovesToCash(std::size_t length) const override { return length != 1; }
     void AfterPaid(const ProductReply& reply) override;
     void ShowRefusal(const ProductReply& reply) override;
     std::string ShortNumberText() const override;

@@ -15,6 +15,34 @@ namespace tago {
 namespace {
 
 constexpr const char* kPackageProduct = "550031";
+constexpr int kTvBlanks = 500;
+constexpr int kDonationBlanks = 250;
+constexpr int kHostPackageBlanks = 100;
+constexpr std::string_view kChoosePackageText = "SILAHKAN PILIH PAKET TERLEBIH DAHULU";
+
+// The packages a reply offers in elements 63 + 120 + 121: pieces cut at "$", each a name, "#"
+// and a code; the entries carry the code as their last six characters.
+std::vector<std::string> HostPackageEntries(const ProductReply& reply) {
+    const std::string packages = Trim(reply.Element(63) + reply.Element(120) + reply.Element(121));
+    std::vector<std::string> entries;
+    if (packages.empty()) return entries;
+    for (const std::string& piece : Explode("$", packages))
+        entries.push_back(ReplaceAll(piece, "#", std::string(kHostPackageBlanks, ' ')));
+    return entries;
+}
+
+// Refills a second box with the host's packages; none is chosen. False when the reply offers
+// none.
+bool FillHostPackages(QComboBox* box, const ProductReply& reply) {
+    const std::vector<std::string> entries = HostPackageEntries(reply);
+    if (entries.empty()) return false;
+    const QSignalBlocker quiet(box);
+    box->clear();
+    for (const std::string& entry : entries)
+        box->addItem(ToQString(entry));
+    box->setCurrentIndex(-1);
+    return true;
+}
 
 OpenBillLooks TvLooks() {
     OpenBillLooks looks;
@@ -55,8 +83,10 @@ Tf_Televisi::Tf_Televisi(AppContext& ctx, QWidget* parent)
     for (const std::string& line : catalogue_) {
         const TExplodeArray f = Explode("|", line);
         if (f.size() < 2) continue;
-        cbxProduct->addItem(ToQString(f[0] + RepeatChar(' ', 500) + f[1]));
+        cbxProduct->addItem(ToQString(tago::ProductEntry(f[0], f[1], kTvBlanks)));
     }
+    FitProductBox(cbxProduct);
+    FitProductBox(cbxSub);
     connect(cbxProduct, &QComboBox::currentIndexChanged, this, &Tf_Televisi::SelectTvProduct);
     connect(cbxSub, &QComboBox::currentIndexChanged, this, &Tf_Televisi::cbxKodeVoucerChange);
     lblSub->hide();
@@ -73,6 +103,8 @@ void Tf_Televisi::showEvent(QShowEvent* event) {
 
 void Tf_Televisi::Reset() {
     OpenBillScreen::Reset();
+    // The package chosen for the bill just shown goes with it.
+    Label1->clear();
     lblSub->setText("KODE VOUCHER");
     cbxSub->setAccessibleName("KODE VOUCHER");
 }
@@ -90,8 +122,14 @@ void Tf_Televisi::SelectTvProduct() {
         if (f.size() < 4 || f[3].empty()) continue;
         const QSignalBlocker quiet(cbxSub);
         cbxSub->clear();
-        for (const std::string& package : Explode("*", f[3]))
-            cbxSub->addItem(ToQString(ReplaceAll(package, "$", RepeatChar(' ', 500))));
+        for (const std::string& package : Explode("*", f[3])) {
+            const std::size_t dollar = package.find('$');
+            cbxSub->addItem(
+                ToQString(dollar == std::string::npos
+                              ? package
+                              : tago::ProductEntry(package.substr(0, dollar),
+                                                   package.substr(dollar + 1), kTvBlanks)));
+        }
         lblSub->setText("NAMA PAKET");
         cbxSub->setAccessibleName("NAMA PAKET");
         lblSub->show();
@@ -100,28 +138,46 @@ void Tf_Televisi::SelectTvProduct() {
     }
 }
 
+bool Tf_Televisi::PackageProduct() const {
+    return ProductCodeOfEntry(ProductEntry()) == kPackageProduct;
+}
+
 std::string Tf_Televisi::InquiryProductCode() const {
+    // The packages of "550031" end in their price, not in a product code: its bills are asked
+    // for under its own code, whatever package the box still shows.
+    if (PackageProduct()) return kPackageProduct;
     const std::string entry =
         cbxSub->isVisibleTo(this) ? FromQString(cbxSub->currentText()) : ProductEntry();
     return ProductCodeOfEntry(entry);
 }
 
+bool Tf_Televisi::AcceptNumber(const std::string&) {
+    // Every inquiry starts without a package: the last customer's choice is never paid again.
+    Label1->clear();
+    if (PackageProduct()) {
+        const QSignalBlocker quiet(cbxSub);
+        cbxSub->setCurrentIndex(-1);
+    }
+    return true;
+}
+
 void Tf_Televisi::AfterInquiry(const ProductReply& reply) {
-    const std::string packages = Trim(reply.Element(63) + reply.Element(120) + reply.Element(121));
-    if (packages.empty()) return;
-    const QSignalBlocker quiet(cbxSub);
-    cbxSub->clear();
-    for (const std::string& piece : Explode("$", packages))
-        cbxSub->addItem(ToQString(ReplaceAll(piece, "#", RepeatChar(' ', 100))));
-    cbxSub->setCurrentIndex(-1);
+    if (!FillHostPackages(cbxSub, reply)) return;
     lblSub->show();
     cbxSub->show();
+}
+
+bool Tf_Televisi::ReadyToPay() {
+    if (OpenPayment() || !PackageProduct() || !Label1->text().isEmpty()) return true;
+    ShowOperatorMessage(ctx_.ui, "U02:I-TR", 100, kChoosePackageText);
+    cbxSub->setFocus();
+    return false;
 }
 
 // Product "550031": the chosen package's code and price come in the last 50 characters of its
 // entry ("CODE|PRICE"), and the package is paid at that price.
 void Tf_Televisi::cbxKodeVoucerChange() {
-    if (ProductCodeOfEntry(ProductEntry()) != kPackageProduct || cbxSub->currentIndex() < 0) return;
+    if (!PackageProduct() || cbxSub->currentIndex() < 0) return;
     Label1->clear();
     QStringList lines = txtInfoDetail->toPlainText().split('\n');
     if (lines.size() > 5) {
@@ -147,7 +203,7 @@ void Tf_Televisi::cbxKodeVoucerChange() {
 }
 
 void Tf_Televisi::ShapePayment(PaymentAsk& ask) {
-    if (OpenPayment() || ProductCodeOfEntry(ProductEntry()) != kPackageProduct) return;
+    if (OpenPayment() || !PackageProduct()) return;
     ask.amount = txtTotal->Numerik();
     ask.e120 = FromQString(Label1->text());
 }
@@ -159,6 +215,8 @@ Tf_Donasi::Tf_Donasi(AppContext& ctx, QWidget* parent)
         cbxProduct->addItem(ToQString(name));
     const TextLines details = ctx_.catalogue.DonationDetails();
     details_ = details.empty() ? std::string() : details.front();
+    FitProductBox(cbxProduct);
+    FitProductBox(cbxSub);
     connect(cbxProduct, &QComboBox::currentIndexChanged, this, &Tf_Donasi::SelectDonationProduct);
 }
 
@@ -189,13 +247,19 @@ void Tf_Donasi::SelectDonationProduct() {
         cbxSub->clear();
         // An amount without its code cannot be paid: the lists go together or not at all.
         for (std::size_t i = 0; i < amounts.size() && i < codes.size(); ++i)
-            cbxSub->addItem(ToQString(amounts[i] + RepeatChar(' ', 250) + codes[i]));
+            cbxSub->addItem(ToQString(tago::ProductEntry(amounts[i], codes[i], kDonationBlanks)));
         cbxSub->setCurrentIndex(0);
     }
 }
 
 std::string Tf_Donasi::InquiryProductCode() const {
     return ProductCodeOfEntry(FromQString(cbxSub->currentText()));
+}
+
+// The host may offer the amounts (or packages) of this customer: they take the box's place
+// until the next institution is chosen, and none is chosen for the operator.
+void Tf_Donasi::AfterInquiry(const ProductReply& reply) {
+    FillHostPackages(cbxSub, reply);
 }
 
 }  // namespace tago

@@ -23,12 +23,16 @@ class Tf_Televisi : public OpenBillScreen {
 
   protected:
     std::string InquiryProductCode() const override;
+    bool AcceptNumber(const std::string& number) override;
     void AfterInquiry(const ProductReply& reply) override;
+    bool ReadyToPay() override;
     void ShapePayment(PaymentAsk& ask) override;
     void Reset() override;
     void showEvent(QShowEvent* event) override;
 
   private:
+    // Product "550031": its packages come from the host, each with a code and a price.
+    bool PackageProduct() const;
     TextLines catalogue_;
     QLabel* Label1;  // the chosen package of product "550031", sent with its payment
     bool shown_ = false;
@@ -43,6 +47,7 @@ class Tf_Donasi : public OpenBillScreen {
 
   protected:
     std::string InquiryProductCode() const override;
+    void AfterInquiry(const ProductReply& reply) override;
     void Reset() override;
     void showEvent(QShowEvent* event) override;
 

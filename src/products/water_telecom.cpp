@@ -536,7 +536,8 @@ void WaterTelecomScreen::PayWater() {
 PaymentOutcome WaterTelecomScreen::PayWaterGroup(const std::vector<int>& rows) {
     const int first = rows.front();
     const std::string number = Trim(sgPerorangan_->Cell(first, colCustomerId));
-    const std::string name = Trim(sgPerorangan_->Cell(first, colNama));
+    // The name column as the record carries it: the insurance's holder text starts with it.
+    const std::string name = sgPerorangan_->Cell(first, colNama);
     const Money insurancePrice = sgPerorangan_->CellAmount(first, colBiayaAsuransi);
     const bool insured = InsuranceOffered() && sgPerorangan_->Ticked(first) && insurancePrice > 0;
     const std::string response = sgPerorangan_->StoredResponse(first);

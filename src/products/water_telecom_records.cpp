@@ -90,14 +90,10 @@ std::optional<PdamBill> ReadPdamBill(std::string_view e4, std::string_view e48,
     bill.total = *total;
     bill.adminFee = *fee;
 
-    // The periods may run on from the first reference into the second.
-    const std::string first = Trim(columns.Reference1);
-    const std::string second = Trim(columns.Reference2);
-    std::string joined = first;
-    if (!first.empty() && !second.empty() && first.back() != ',') joined += ",";
-    joined += second;
+    // The periods are the two references read as one text: a period may run on from the first
+    // column into the second.
     std::vector<std::string> periods;
-    for (const std::string& p : Explode(",", joined))
+    for (const std::string& p : Explode(",", Trim(columns.Reference1 + columns.Reference2)))
         if (!Trim(p).empty()) periods.push_back(Trim(p));
 
     std::vector<std::string> pieces;

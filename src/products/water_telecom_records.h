@@ -56,7 +56,8 @@ struct PdamBill {
     std::vector<PdamMonth> months;
 };
 // The months of one inquiry reply: element 62 holds "BILL|PENALTY" per month, separated by
-// "#"; the periods are Reference1 followed by Reference2, separated by ",". Nothing when the
+// "#"; the periods are Reference1 followed by Reference2 as one text, trimmed and cut at ","
+// (a period may run on from one column into the other). Nothing when the
 // reply does not add up: a record of another length than its layout, no customer, amounts that
 // are not digits, periods that do not match the months one to one, or element 4 other than the
 // bills, penalties and the fee together.

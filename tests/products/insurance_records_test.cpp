@@ -196,7 +196,10 @@ TEST(InsuranceRecords, WhatTheHostKnowsOfAPerson) {
 TEST(InsuranceRecords, PaymentKindsOfElement63) {
     const std::vector<PaymentKind> kinds = ParsePaymentKinds(
         "ANGSURAN KE-5|905000|500000|905000#DENDA|45000|10000|45000#RUSAK|x|1|2#END");
-    ASSERT_EQ(kinds.size(), 2u);  // the unreadable one and the last piece are left out
+    // The last piece is left out; the unreadable kind keeps its place and cannot be chosen.
+    ASSERT_EQ(kinds.size(), 3u);
+    EXPECT_FALSE(kinds[2].readable);
+    EXPECT_TRUE(kinds[1].readable);
     EXPECT_EQ(kinds[1].name, "DENDA");
     EXPECT_EQ(kinds[1].second, 10000);
     EXPECT_EQ(PaymentKindEntry(kinds[1]),

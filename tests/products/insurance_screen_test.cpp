@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QTimer>
 
@@ -467,6 +468,67 @@ TEST_F(MultiFinanceScreen, PaymentKindsReplaceAndRestoreTheDetailsLine) {
     EXPECT_EQ(paid[0].element120, "2");
     EXPECT_EQ(paid[1].amount, 25000);
     EXPECT_EQ(Copy(paid[1].element48, 98, 19), "MULYIFINANCE_212351");
+}
+
+// The host knows its kinds by their place in element 63 (1 the first): a kind whose amounts
+// cannot be read keeps its place and cannot be chosen.
+TEST(PaymentKinds, EveryKindKeepsItsPlace) {
+    const std::vector<PaymentKind> kinds = ParsePaymentKinds(
+        "ANGSURAN|905000|500000|905000#DENDA|4S.000|1O000|45000#BIAYA TAGIH|20000#"
+        "TITIPAN|30000|30000|30000#END");
+    ASSERT_EQ(kinds.size(), 4u);
+    const struct {
+        const char* name;
+        bool readable;
+        const char* entry;
+    } expected[] = {
+        {"ANGSURAN", true, "ANGSURAN Rp.905.000<150> Rp.500.000 Rp.905.000"},
+        {"DENDA", false, "DENDA Rp.4S.000<150> Rp.1O000 Rp.45000"},
+        {"BIAYA TAGIH", false, "BIAYA TAGIH Rp.20000<150> Rp. Rp."},
+        {"TITIPAN", true, "TITIPAN Rp.30.000<150> Rp.30.000 Rp.30.000"},
+    };
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+        EXPECT_EQ(kinds[k].name, expected[k].name);
+        EXPECT_EQ(kinds[k].readable, expected[k].readable) << kinds[k].name;
+        EXPECT_EQ(PaymentKindEntry(kinds[k]),
+                  ReplaceAll(expected[k].entry, "<150>", std::string(150, ' ')));
+    }
+    EXPECT_EQ(kinds[3].second, 30000);
+}
+
+TEST_F(MultiFinanceScreen, AKindIsPaidUnderItsPlaceInTheHostsList) {
+    TIsoAJN probe;
+    probe.SetBit(0, "0200");
+    probe.SetBit(3, "380000");
+    const sim::Handler* inquiry = demo.host->Handlers().Find(probe, false);
+    ASSERT_NE(inquiry, nullptr);
+    demo.host->Handlers().Add({"0200", "380000", "", sim::Scope::Product},
+                              [before = *inquiry](const sim::DemoRequest& in, sim::DemoReply& out) {
+                                  before(in, out);
+                                  out.message.SetBit(
+                                      63,
+                                      "ANGSURAN KE-5|905000|500000|905000#DENDA|X|Y|Z#"
+                                      "DENDA KETERLAMBATAN|45000|10000|45000#END");
+                              });
+    Choose("212351");
+    Inquire("FIF0001");
+    auto* kinds = Find<QComboBox>("cbxJenisPembayaran");
+    ASSERT_EQ(kinds->count(), 4);
+    const auto* items = qobject_cast<QStandardItemModel*>(kinds->model());
+    ASSERT_NE(items, nullptr);
+    EXPECT_FALSE(items->item(2)->isEnabled());
+    EXPECT_TRUE(items->item(3)->isEnabled());
+    kinds->setCurrentIndex(2);  // reached anyway (keys, accessibility): refused
+    EXPECT_EQ(demo.ui.Last().text, kUnreadableKindText);
+    EXPECT_EQ(kinds->currentIndex(), 0);
+    kinds->setCurrentIndex(3);
+    EXPECT_EQ(Amount("txtTotal"), "45.000");
+    demo.ui.QueueAnswer(kResultYes);
+    Pay("45000");
+    const std::vector<sim::InsuranceSeen> paid = PaymentsSeen(demo.insurance);
+    ASSERT_EQ(paid.size(), 1u);
+    EXPECT_EQ(paid[0].element120, "3");
+    EXPECT_EQ(paid[0].amount, 45000);
 }
 
 TEST_F(MultiFinanceScreen, TheResetAndAClosedDialogLeaveNoInsuranceBehind) {

@@ -125,6 +125,19 @@ TEST(MultiPaymentRecords, WaterMonthsShareTheFeeInWholeRupiah) {
     EXPECT_EQ((*rows)[1].productCode, "400011");
     // Periods and months that do not match one to one: not listed.
     EXPECT_FALSE(ReadMultiPaymentRows(RowLayout::Water, "400011", "150001", e48, "147500|0"));
+
+    // Five months: the first reference is full and its fifth period runs on into the second.
+    const std::string five =
+        Record("400011", "0", "4011000001          ", "00", "AGUS SALIM                    ",
+               "000000050000", "000000005000", "202510,202511,202512,202601,2026",
+               "02                              ");
+    const auto months = ReadMultiPaymentRows(RowLayout::Water, "400011", "55000", five,
+                                             "10000|0#10000|0#10000|0#10000|0#10000|0");
+    ASSERT_TRUE(months.has_value());
+    ASSERT_EQ(months->size(), 5u);
+    EXPECT_EQ((*months)[3].period, "202601");
+    EXPECT_EQ((*months)[4].period, "202602");
+    EXPECT_EQ((*months)[4].total, 11000);
 }
 
 TEST(MultiPaymentRecords, GeneralRowByLanguage) {

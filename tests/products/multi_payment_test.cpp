@@ -328,3 +328,24 @@ TEST_F(MultiPaymentScreen, FitsTheWorkAreaAndNamesEveryControl) {
 
 }  // namespace
 }  // namespace tago
+
+namespace tago {
+namespace {
+
+// The inquiry carries the number blank-padded to 20: the field takes no more, so the host is
+// asked about the very number the list and its duplicate check hold.
+TEST_F(MultiPaymentScreen, TheCustomerFieldTakesWhatTheInquiryCarries) {
+    Choose("TELEVISI", "INDIHOME");
+    QLineEdit* field = Find<QLineEdit>("txtIdpel");
+    QTest::keyClicks(field, "1221000001234567890123456");
+    EXPECT_EQ(FromQString(field->text()), "12210000012345678901");
+    QTest::keyClick(field, Qt::Key_Return);
+    QTest::keyClick(Find<QPushButton>("btnProses"), Qt::Key_Return);
+    ASSERT_FALSE(demo.Received().empty());
+    TIsoAJN inquiry;
+    inquiry.Unpack(demo.Received().back());
+    EXPECT_EQ(Copy(inquiry.GetBit(48), 8, 20), "12210000012345678901");
+}
+
+}  // namespace
+}  // namespace tago

@@ -13,6 +13,7 @@
 #include "core/payment_journal.h"
 #include "core/ui/rupiah_edit.h"
 #include "paykit/payment_outcome.h"
+#include "paykit/product_steps.h"
 #include "print/printer_sink_sim.h"
 #include "products/product_screens.h"
 #include "products/remittance.h"
@@ -187,7 +188,7 @@ namespace tago {
 namespace {
 
 TEST_F(OneBillScreen, TvProductsOnTheirProvidersEndpointsWithCataloguePackages) {
-    ASSERT_NO_FATAL_FAILURE(Open("Tf_Televisi", 0, 3));
+    ASSERT_NO_FATAL_FAILURE(Open("Tf_Televisi", 0, 4));
     EXPECT_EQ(CurrentEntry(), 4);  // INDIHOME: TELKOM
     EXPECT_FALSE(Find<QComboBox>("cbxKodeVoucer")->isVisible());
     Find<QComboBox>("cbxProduct")->setCurrentIndex(1);  // K-VISION with two packages
@@ -272,6 +273,237 @@ TEST_F(OneBillScreen, StreamingAccountsArePaddedByTheirCodeAndNeverCut) {
     EXPECT_EQ(demo.Received().size(), sent);
     EXPECT_EQ(demo.ui.Last().text,
               "E-MAIL TERLALU PANJANG UNTUK PRODUK INI (MAKSIMAL 20 KARAKTER).");
+}
+
+}  // namespace
+}  // namespace tago
+
+namespace tago {
+namespace {
+
+// The screens of the one-bill skeleton as the console opens them: class, endpoint, products in
+// the demo catalogue.
+struct Member {
+    const char* className;
+    int endpoint;
+    int products;
+};
+
+class OneBillRules : public OneBillScreen {
+  protected:
+    // Every good inquiry reply passes through change() before it leaves the demo host.
+    void ChangeInquiryReplies(std::function<void(sim::DemoReply&)> change) {
+        TIsoAJN probe;
+        probe.SetBit(0, "0200");
+        probe.SetBit(3, "380000");
+        const sim::Handler* inquiry = demo.host->Handlers().Find(probe, false);
+        ASSERT_NE(inquiry, nullptr);
+        demo.host->Handlers().Add(
+            {"0200", "380000", "", sim::Scope::Product},
+            [before = *inquiry, change](const sim::DemoRequest& in, sim::DemoReply& out) {
+                before(in, out);
+                if (out.message.GetBit(39) == "00") change(out);
+            });
+    }
+    void Reopen(const Member& m) {
+        delete screen.data();
+        demo.ui.Clear();
+        ASSERT_NO_FATAL_FAILURE(Open(m.className, m.endpoint, m.products));
+    }
+    QComboBox* Packages() { return Find<QComboBox>("cbxKodeVoucer"); }
+    void ChooseProductCode(const char* code) {
+        auto* box = Find<QComboBox>("cbxProduct");
+        for (int k = 0; k < box->count(); ++k)
+            if (ProductCodeOfEntry(FromQString(box->itemText(k))) == code) box->setCurrentIndex(k);
+        ASSERT_EQ(ProductCodeOfEntry(FromQString(box->currentText())), code);
+    }
+};
+
+TEST_F(OneBillRules, AHostPackageIsPaidOnlyWhenChosenForTheCustomerBeingPaid) {
+    ASSERT_NO_FATAL_FAILURE(Open("Tf_Televisi", 0, 4));
+    ChooseProductCode("550031");  // MNC VISION: its packages come with the bill
+    EXPECT_EQ(CurrentEntry(), 25);
+    Inquire("7700110001");
+    EXPECT_EQ(SentElement48(), "5500310" + std::string("7700110001          ") + "00");
+    ASSERT_EQ(Packages()->count(), 2);
+    EXPECT_EQ(Packages()->currentIndex(), -1);
+    Packages()->setCurrentIndex(1);
+    EXPECT_EQ(FromQString(Find<TmmRupiahEdit>("txtTotal")->text()), "150.000");
+    demo.ui.QueueAnswer(kResultYes);
+    Pay("150000");
+    ASSERT_EQ(Payments().size(), 1u);
+    EXPECT_EQ(Payments()[0].GetBit(120), "PKB002|PAKET B");
+    EXPECT_EQ(Payments()[0].GetBit(4), "000000150000");
+    EXPECT_EQ(demo.ui.Last().number, 64);
+
+    // The next customer is asked for under the product's own code, with the host's packages
+    // still in the box, and nothing is paid until one is chosen for this customer.
+    Inquire("7700110002");
+    EXPECT_EQ(SentElement48(), "5500310" + std::string("7700110002          ") + "00");
+    ASSERT_FALSE(FromQString(Find<QPlainTextEdit>("txtInfoDetail")->toPlainText()).empty());
+    EXPECT_EQ(Packages()->currentIndex(), -1);
+    const std::size_t sent = demo.Received().size();
+    Pay("150000");
+    EXPECT_EQ(demo.ui.Last().text, "SILAHKAN PILIH PAKET TERLEBIH DAHULU");
+    EXPECT_EQ(demo.Received().size(), sent);
+    Packages()->setCurrentIndex(0);
+    demo.ui.QueueAnswer(kResultYes);
+    Pay("120000");
+    ASSERT_EQ(Payments().size(), 2u);
+    EXPECT_EQ(Payments()[1].GetBit(120), "PKA001|PAKET A");
+    EXPECT_EQ(Payments()[1].GetBit(4), "000000120000");
+    EXPECT_EQ(demo.products.Ledger().PaymentsOfCustomer("7700110001"), 1);
+    EXPECT_EQ(demo.products.Ledger().PaymentsOfCustomer("7700110002"), 1);
+    EXPECT_EQ(printer->Jobs().size(), 2u);
+}
+
+TEST_F(OneBillRules, ABillOfNothingIsNeverPaid) {
+    // The demo's own customer: a remittance whose element 4 is 0.
+    ASSERT_NO_FATAL_FAILURE(Open("Tf_Remittance", 0, 2));
+    Inquire("RM0000000");
+    demo.ui.QueueAnswer(kResultYes);
+    Pay("1000");
+    EXPECT_EQ(demo.ui.Last().text, "Jumlah tagihan NOL, tidak dapat dicetak!");
+    EXPECT_TRUE(Payments().empty());
+
+    // Every member, its bill answered with element 4 "0".
+    ChangeInquiryReplies([](sim::DemoReply& out) { out.message.SetBit(4, "0"); });
+    const struct {
+        Member member;
+        const char* product;  // a code to choose, or nothing
+        int sub;              // the second box's entry, or -1
+        const char* number;
+    } cases[] = {
+        {{"Tf_Remittance", 0, 2}, nullptr, -1, "RM0012345"},
+        {{"Tf_Televisi", 0, 4}, "510011", -1, "121000111222"},
+        {{"Tf_Donasi", Tf_Donasi::kEndpointEntry, 2}, nullptr, 1, "081298765432"},
+        {{"Tf_EMoney", 0, 3}, nullptr, -1, "081234567890"},
+        {{"Tf_Streaming", 0, 2},
+         nullptr,
+         -1,
+         "akun.streaming.demo.enam.puluh.karakter@contoh-hiburan.co.id"},
+        {{"Tf_MultiFinance", 9, 8}, "212111", -1, "MUF0001"},
+        {{"Tf_VoucherGame", 27, 2}, nullptr, -1, "12345678"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.member.className);
+        ASSERT_NO_FATAL_FAILURE(Reopen(c.member));
+        if (c.product != nullptr) {
+            ASSERT_NO_FATAL_FAILURE(ChooseProductCode(c.product));
+        }
+        if (c.sub >= 0) Find<QComboBox>("cbxKodeVoucer")->setCurrentIndex(c.sub);
+        Inquire(c.number);
+        ASSERT_FALSE(FromQString(Find<QPlainTextEdit>("txtInfoDetail")->toPlainText()).empty());
+        demo.ui.QueueAnswer(kResultYes);
+        Pay("1000");
+        EXPECT_EQ(demo.ui.Last().text, "Jumlah tagihan NOL, tidak dapat dicetak!");
+        EXPECT_TRUE(Payments().empty());
+    }
+}
+
+TEST_F(OneBillRules, EmptyOrTwoCharactersMoveToTheCashWhileABillIsShown) {
+    const Member members[] = {{"Tf_EMoney", 0, 3}, {"Tf_Streaming", 0, 2}, {"Tf_Remittance", 0, 2}};
+    const char* numbers[] = {"081234567890",
+                             "akun.streaming.demo.enam.puluh.karakter@contoh-hiburan.co.id",
+                             "RM0012345"};
+    for (std::size_t m = 0; m < 3; ++m) {
+        SCOPED_TRACE(members[m].className);
+        ASSERT_NO_FATAL_FAILURE(Reopen(members[m]));
+        Inquire(numbers[m]);
+        const QString details = Find<QPlainTextEdit>("txtInfoDetail")->toPlainText();
+        ASSERT_FALSE(details.isEmpty());
+        const std::size_t sent = demo.Received().size();
+        for (const char* typed : {"", "12"}) {
+            Find<QLineEdit>("txtIdpel")->setFocus();
+            Inquire(typed);
+            EXPECT_TRUE(Find<TmmRupiahEdit>("txtBayar")->hasFocus()) << typed;
+            EXPECT_EQ(Find<QPlainTextEdit>("txtInfoDetail")->toPlainText(), details) << typed;
+        }
+        EXPECT_TRUE(demo.ui.Messages().empty());
+        // One character is refused and the bill goes.
+        Find<QLineEdit>("txtIdpel")->clear();
+        Inquire("1");
+        EXPECT_NE(demo.ui.Last().text.find(" YANG ANDA MASUKKAN SALAH, MOHON TELITI KEMBALI."),
+                  std::string::npos);
+        EXPECT_TRUE(Find<QPlainTextEdit>("txtInfoDetail")->toPlainText().isEmpty());
+        EXPECT_EQ(demo.Received().size(), sent);
+    }
+}
+
+TEST_F(OneBillRules, ABlankFeeColumnCountsAsNoFeeOnTopUpsOnly) {
+    // The fee column of a one-identifier record: positions 86 to 97.
+    ChangeInquiryReplies([](sim::DemoReply& out) {
+        std::string record = out.message.GetBit(48);
+        if (record.size() >= 97) record.replace(85, 12, std::string(12, ' '));
+        out.message.SetBit(48, record);
+    });
+    const struct {
+        Member member;
+        const char* number;
+        bool payable;
+    } cases[] = {
+        {{"Tf_EMoney", 0, 3}, "081234567890", true},
+        {{"Tf_Remittance", 0, 2}, "RM0012345", true},
+        // Internet and TV read their amounts strictly.
+        {{"Tf_Televisi", 0, 4}, "121000111222", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.member.className);
+        ASSERT_NO_FATAL_FAILURE(Reopen(c.member));
+        Inquire(c.number);
+        const bool shown = !Find<QPlainTextEdit>("txtInfoDetail")->toPlainText().isEmpty();
+        EXPECT_EQ(shown, c.payable);
+        if (!c.payable) {
+            EXPECT_EQ(demo.ui.Last().text, kAmountNotNumberText);
+            continue;
+        }
+        EXPECT_EQ(FromQString(Find<TmmRupiahEdit>("txtAdminFee")->text()), "0");
+    }
+}
+
+TEST_F(OneBillRules, DonationsTakeTheAmountsTheHostOffers) {
+    ChangeInquiryReplies([](sim::DemoReply& out) {
+        out.message.SetBit(63, "ZAKAT FITRAH#910011$");
+        out.message.SetBit(120, "ZAKAT MAL#910013");
+    });
+    ASSERT_NO_FATAL_FAILURE(Open("Tf_Donasi", Tf_Donasi::kEndpointEntry, 2));
+    Packages()->setCurrentIndex(1);
+    Inquire("081298765432");
+    ASSERT_EQ(Packages()->count(), 2);
+    EXPECT_EQ(Packages()->currentIndex(), -1);
+    EXPECT_EQ(FromQString(Packages()->itemText(1)), "ZAKAT MAL" + std::string(100, ' ') + "910013");
+    Packages()->setCurrentIndex(1);
+    Inquire("081298765432");
+    EXPECT_EQ(SentElement48(), "9100130081298765432        00");
+}
+
+TEST_F(OneBillRules, ProductBoxesKeepTheirWidthAndTheirCodesLast) {
+    const struct {
+        Member member;
+        const char* box;
+        int blanks;
+    } cases[] = {
+        {{"Tf_Televisi", 0, 4}, "cbxProduct", 500},
+        {{"Tf_Donasi", Tf_Donasi::kEndpointEntry, 2}, "cbxKodeVoucer", 250},
+        {{"Tf_EMoney", 0, 3}, "cbxSubProduct", 200},
+        {{"Tf_Streaming", 0, 2}, "cbxSubProduct", 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.member.className);
+        ASSERT_NO_FATAL_FAILURE(Reopen(c.member));
+        auto* box = Find<QComboBox>(c.box);
+        ASSERT_GT(box->count(), 0);
+        const std::string entry = FromQString(box->itemText(0));
+        ASSERT_GT(entry.size(), static_cast<std::size_t>(c.blanks) + 6);
+        EXPECT_EQ(entry.substr(entry.size() - 6 - c.blanks, c.blanks), std::string(c.blanks, ' '));
+        EXPECT_NE(entry[entry.size() - 7 - c.blanks], ' ');
+        for (const char* name : {"cbxProduct", "cbxKodeVoucer", "cbxSubProduct"}) {
+            if (auto* b = screen->findChild<QComboBox*>(name)) {
+                EXPECT_LE(b->sizeHint().width(), 600) << name;
+            }
+        }
+        EXPECT_LE(screen->sizeHint().width(), 1366 - 215);
+    }
 }
 
 }  // namespace

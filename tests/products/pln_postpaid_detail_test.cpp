@@ -187,6 +187,21 @@ TEST_F(PlnPostpaidDetailScreen, RefusalsAndTheGuardCount) {
     EXPECT_EQ(Details(), "");
 }
 
+TEST_F(PlnPostpaidDetailScreen, TheReplyLineCarriesElement4AndNoReplyIsTold) {
+    Inquire(kAgus);
+    bool logged = false;
+    for (const std::string& line : demo.ActivityLines())
+        logged = logged ||
+                 (line.rfind("Inquiry Resp id.531100000001 pc.100301 0.0210 3.380000 4.", 0) == 0 &&
+                  line.size() > 6 && line.substr(line.size() - 6) == " 39.00");
+    EXPECT_TRUE(logged);
+    Find<QPushButton>("buClear")->click();
+    Inquire("990000000004");  // the connection closes without a reply
+    EXPECT_EQ(demo.ui.Last().code, "U02:I-TR");
+    EXPECT_EQ(demo.ui.Last().number, 100);
+    EXPECT_EQ(demo.ui.Last().text, "Proses Inquiry mengalami gangguan.\r\rSilahkan ulangi lagi !");
+}
+
 TEST_F(PlnPostpaidDetailScreen, FitsAndNamesItsFieldsAndTakesNoPastedCash) {
     EXPECT_LE(screen->sizeHint().width(), 1100);
     EXPECT_LE(screen->sizeHint().height(), 560);

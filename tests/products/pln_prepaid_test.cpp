@@ -470,6 +470,11 @@ TEST_F(PlnPrepaidScreen, TokenInquiriesThatShowNothing) {
     sent.Unpack(demo.Received().back());
     EXPECT_EQ(sent.GetBit(48),
               std::string("1003020") + "14200000001         " + kBlank20 + "00");
+    // The reply's log line names the number, the empty name key and the product before its keys.
+    const std::vector<std::string> log = ActivityLines();
+    EXPECT_NE(std::find(log.begin(), log.end(),
+                        "Inquiry Resp id.14200000001 nm. pc.100302 0.0210 3.380000 39.00"),
+              log.end());
 }
 
 // ---- Non-bill charges -----------------------------------------------------------------------
@@ -507,6 +512,9 @@ TEST_F(PlnPrepaidScreen, NonBillChargePaidOnceWithItsReceipt) {
     EXPECT_NE(std::find(log.begin(), log.end(),
                         "payment id.NO REGISTRASI: 5390000000001 pc.100311 "),
               log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(),
+                        "Inquiry Resp id.5390000000001 pc.100311 0.0210 3.380000 39.00"),
+              log.end());
     // Nothing to pay any more.
     screen->btnBayarTaglisClick();
     EXPECT_EQ(demo.ui.Last().text, "Tidak ada data yang akan dicetak!");
@@ -527,6 +535,8 @@ TEST_F(PlnPrepaidScreen, NonBillRefusalsAndALostPayment) {
         QTest::keyClicks(Find<DigitsEdit>("txtNoReg"), c.typed);
         Click("btnInqTaglis");
         EXPECT_EQ(demo.ui.Last().text, c.shown) << c.typed;
+        EXPECT_EQ(demo.ui.Last().code, "U02:I-TR") << c.typed;
+        EXPECT_EQ(demo.ui.Last().number, 100) << c.typed;
     }
     // Refused at payment.
     QTest::keyClicks(Find<DigitsEdit>("txtNoReg"), "5390000000005");
@@ -549,6 +559,15 @@ TEST_F(PlnPrepaidScreen, NonBillRefusalsAndALostPayment) {
     Click("btnBayarTaglis");
     EXPECT_EQ(demo.products.Ledger().PaymentsOfCustomer("5390000000006"), 1);
     EXPECT_EQ(demo.ui.Last().text, "Tidak ada data yang akan dicetak!");
+}
+
+TEST_F(PlnPrepaidScreen, ANonBillInquiryWithoutAReplyIsATimeOut) {
+    Open("2");
+    QTest::keyClicks(Find<DigitsEdit>("txtNoReg"), "990000000004");  // closed without a reply
+    Click("btnInqTaglis");
+    EXPECT_EQ(MessageTexts(),
+              std::vector<std::string>{"U02:I-TR:100 Timeout Transaksi \r\nSilahkan Ulangi Lagi"});
+    EXPECT_EQ(Details("txtInfoTaglis"), "");
 }
 
 // ---- The inquiry guard ----------------------------------------------------------------------

@@ -96,8 +96,9 @@ TEST(WaterTelecomRecords, PeriodsRunOnIntoTheSecondReference) {
         const char* ref2;
     } cases[] = {
         {"202401,202402,202403,202404,    ", "202405                          "},
-        {"202401,202402,202403,202404     ", "202405                          "},
         {"202401,202402,202403,202404,    ", ",202405,                        "},
+        // The first column full, its last period cut after "2024": the rest opens the second.
+        {"202401,202402,202403,202404,2024", "05                              "},
     };
     for (const auto& c : cases) {
         const auto bill =
@@ -130,6 +131,11 @@ TEST(WaterTelecomRecords, RepliesThatDoNotAddUpAreNotListed) {
         {"no customer", "165000",
          std::string("4000110") + std::string(20, ' ') + good.substr(27), "76000|5000#81500|0"},
         {"no months", "2500", good, ""},
+        // The columns are one text: the first's padding does not part two periods.
+        {"a period cut at the first column's padding", "76010",
+         WaterRecord("000000076010", "000000000000", "202401,202402,202403,202404     ",
+                     "202405                          "),
+         "76000|0#1|0#2|0#3|0#4|0"},
     };
     for (const auto& c : cases)
         EXPECT_FALSE(ReadPdamBill(c.e4, c.e48, c.e62).has_value()) << c.why;

@@ -30,6 +30,7 @@ constexpr const char* kCecep = "1001000007";   // second page refused
 constexpr const char* kIis = "1001000008";     // payment refused
 constexpr const char* kEuis = "1001000010";    // paid, reply lost
 constexpr const char* kYayat = "1001000011";   // second sheet refused
+constexpr const char* kEndang = "1001000014";  // five months, a period cut between the columns
 constexpr const char* kRudi = "081110002222";  // 520021
 constexpr const char* kSinar = "0227201234";   // 520011
 constexpr const char* kWulan = "081110003333"; // 520021, paid, reply lost
@@ -327,6 +328,8 @@ TEST_F(BillScreens, InsuranceOnTheCustomersFirstRowBoughtAfterItsBill) {
     EXPECT_EQ(payments[2]->product, "900051");
     EXPECT_EQ(payments[2]->entry, 37);
     EXPECT_EQ(payments[2]->amount, 5000);
+    // The holder text starts with the name column as it came: 30 characters.
+    EXPECT_EQ(payments[2]->e120.substr(0, 33), "IMAS MASITOH                  <*>");
     EXPECT_EQ(demo.products.BalanceOf("QAL0001")->balance, 2500000 - 341500);
     EXPECT_EQ(demo.ctx().channelState.CurrentPort, std::to_string(demo.host->ServicePort(5)));
 }
@@ -541,6 +544,27 @@ TEST_F(BillScreens, NamedFieldsAndAScreenThatFits) {
         QCoreApplication::processEvents();
         EXPECT_EQ(List()->horizontalScrollBar()->maximum(), 0) << name;
     }
+}
+
+}  // namespace
+}  // namespace tago
+
+namespace tago {
+namespace {
+
+TEST_F(BillScreens, FiveMonthsWhosePeriodRunsOnIntoTheSecondReference) {
+    OpenWater();
+    Inquire(kEndang);
+    ASSERT_EQ(List()->rowCount(), 5);
+    const char* periods[] = {"202401", "202402", "202403", "202404", "202405"};
+    for (int row = 0; row < 5; ++row)
+        EXPECT_EQ(At(row, Screen::colPeriode), periods[row]) << row;
+    EXPECT_EQ(Shown("txtTotal"), "283.500");
+    PayWater("300000");
+    const auto payments = Payments();
+    ASSERT_EQ(payments.size(), 1u);
+    EXPECT_EQ(payments[0]->amount, 283500);
+    EXPECT_EQ(demo.products.Ledger().PaymentsOfCustomer(kEndang), 1);
 }
 
 }  // namespace

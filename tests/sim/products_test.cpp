@@ -109,6 +109,39 @@ TEST_F(Answers, PaymentsAreCountedPerReferenceAndLowerTheBalance) {
               "51");
 }
 
+TEST_F(Answers, PackagesComeWithTheBillAndArePaidAtTheirPrice) {
+    const DemoReply bill = Ask("0200", {{3, "380000"},
+                                        {48,
+                                         "5500310"
+                                         "7700110001"}});
+    EXPECT_EQ(bill.message.GetBit(39), "00");
+    EXPECT_EQ(bill.message.GetBit(63), "PAKET A#PKA001|120000$PAKET B#PKB002|150000");
+    const std::string record = bill.message.GetBit(48);
+    const struct {
+        const char* e120;
+        const char* amount;
+        const char* code;
+    } cases[] = {
+        {"", "000000150000", "13"},                // no package named
+        {"PKB002|PAKET B", "000000120000", "13"},  // another price
+        {"PKX999|PAKET X", "000000150000", "13"},  // a package not offered
+        {"PKB002|PAKET B", "000000150000", "00"},
+    };
+    int reference = 10;
+    for (const auto& c : cases) {
+        std::vector<std::pair<int, std::string>> pay{{3, "180000"},
+                                                     {4, c.amount},
+                                                     {37, std::to_string(++reference)},
+                                                     {42, "QAL0001"},
+                                                     {48, record}};
+        if (*c.e120 != '\0') pay.push_back({120, c.e120});
+        EXPECT_EQ(Ask("0200", pay).message.GetBit(39), c.code) << c.e120 << " " << c.amount;
+    }
+    EXPECT_EQ(products.BalanceOf("QAL0001")->balance, 2500000 - 150000);
+    // A product without priced packages offers none.
+    EXPECT_EQ(Ask("0200", {{3, "380000"}, {48, "5100110121000111222"}}).message.GetBit(63), "");
+}
+
 TEST_F(Answers, BalanceWithDotsOrRefusalWithAText) {
     const DemoReply ok = Ask("0800", {{42, "QAL0001"}, {70, "200"}}, true);
     EXPECT_EQ(ok.message.GetBit(39), "00");
