@@ -279,7 +279,7 @@ TEST_F(TrainScreens, OneWayTwoAdultsOneInfantBookedSeatedInsuredAndPaidOnce) {
 
     EXPECT_EQ(bookedSummary,
               "PERGI : ARGO PARAHYANGAN\nNO PEMESANAN : KAI240520000011\nKODE BOOKING : "
-              "731100000001\n  BUDI SANTOSO - EKSEKUTIF - GERBONG 1 - KURSI 1 C\n  SITI AMINAH - "
+              "PG0001\n  BUDI SANTOSO - EKSEKUTIF - GERBONG 1 - KURSI 1 C\n  SITI AMINAH - "
               "EKSEKUTIF - GERBONG 1 - KURSI 1 D\n\n");
     EXPECT_EQ(seatChangeSaid, "PERUBAHAN KURSI BERHASIL\rEKS-1 2A\rEKS-1 1D");
     EXPECT_NE(insuranceShown.find("PREMI RP.15.000,-"), std::string::npos);
@@ -578,6 +578,12 @@ TEST_F(TrainScreens, ReturnJourneySeatedLegByLegAndTwoTicketSheets) {
     Pesan("gridPulang", 0)->click();  // leaves 17:00
     ASSERT_EQ(captions.size(), 2u);
     EXPECT_EQ(captions[1], "PERJALANAN PULANG\nBD-BANDUNG   KE   GMR-GAMBIR");
+    // Each leg shows its own booking code, never the payment key.
+    EXPECT_NE(bookedSummary.find("PERGI : ARGO PARAHYANGAN\nNO PEMESANAN : "), std::string::npos)
+        << bookedSummary;
+    EXPECT_NE(bookedSummary.find("\nKODE BOOKING : PG0001\n"), std::string::npos) << bookedSummary;
+    EXPECT_NE(bookedSummary.find("\nKODE BOOKING : PL0001\n"), std::string::npos) << bookedSummary;
+    EXPECT_EQ(bookedSummary.find(kFirstBooking), std::string::npos) << bookedSummary;
     EXPECT_EQ(Seen("01")[0].e120, "20240520-GMR-BD-0020-E-A" + Blanks(6) +
                                       "20240520-BD-GMR-0021-E-A" + Blanks(6) + "210");
     ASSERT_EQ(Seen("03").size(), 2u);
