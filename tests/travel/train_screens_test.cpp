@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDialog>
@@ -22,9 +23,11 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "console/menu_utama.h"
 #include "core/payment_journal.h"
+#include "core/ui/message_window.h"
 #include "core/ui/rupiah_edit.h"
 #include "paykit/payment_outcome.h"
 #include "print/printer_sink_sim.h"
@@ -34,6 +37,7 @@
 #include "travel/train_booking_screen.h"
 #include "travel/train_payment.h"
 #include "travel/train_seat_map.h"
+#include "travel/train_steps.h"
 #include "travel/train_timetable.h"
 #include "travel/travel_screens.h"
 
@@ -438,6 +442,127 @@ TEST_F(TrainScreens, LeavingUnpaidCancelsTheBookingExactlyOnce) {
     EXPECT_EQ(cancels[0].key, "731100000001");
     EXPECT_EQ(cancels[0].e120, "1KAI240520000011");
     EXPECT_EQ(demo.train.Cancellations(), static_cast<int>(ways.size()));
+}
+
+// The program's windows as the cashier meets them: the console is a window whose parent, the
+// login window, is hidden, and refuses to close until leaving was confirmed; the travel windows
+// open over it. Messages show in the real message windows and are answered as the cashier
+// answers them: by clicking their own button. Everything runs inside the application's own
+// event loop, as in the program.
+class ConsoleStandIn : public QDialog {
+  public:
+    explicit ConsoleStandIn(QWidget* login) : QDialog(login) {
+        area = new QWidget(this);
+        area->resize(1300, 700);
+        resize(1366, 768);
+    }
+    QWidget* area;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+};
+
+class TravelWindowMessages : public TrainScreens {
+  protected:
+    void SetUp() override {
+        TrainScreens::SetUp();
+        demo.ui.ShowIn(&windows);
+        console.show();
+    }
+    void TearDown() override {
+        demo.ui.ShowIn(nullptr);
+        TrainScreens::TearDown();
+    }
+
+    // The timetable in the console, its windows run as the program runs them.
+    void OpenInConsole() {
+        AppContext& c = demo.ctx();
+        c.console.ProductCode = "KERETA";
+        c.channel.SelectEndpoint(c.channelState.ServiceEndpoint[13]);
+        screen = qobject_cast<Tf_kaiBaru*>((*c.screens.Find("Tf_kaiBaru"))(c, console.area));
+        ASSERT_NE(screen, nullptr);
+        screen->execDialog = ExecDialog();
+        screen->show();
+    }
+    static void InApplication(const std::function<void()>& steps) {
+        QTimer::singleShot(0, qApp, [&steps] {
+            steps();
+            QCoreApplication::exit(0);
+        });
+        QApplication::exec();
+    }
+    // Runs the step on the next window of that kind once it shows (given up after two seconds).
+    template <typename Window>
+    static void OnNextWindow(std::function<void(Window*)> step, int tries = 100) {
+        QTimer::singleShot(20, qApp, [step, tries] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* window = qobject_cast<Window*>(w); window && window->isVisible())
+                    return step(window);
+            if (tries > 0) OnNextWindow<Window>(step, tries - 1);
+        });
+    }
+    // The cashier answers the next message with its own button: OK, or "&Ya" / "&Tidak".
+    static void AnswerNextMessage(bool yes = true) {
+        OnNextWindow<MessageWindow>([yes](MessageWindow* m) {
+            QPushButton* button = m->OkButton()->isVisible() ? m->OkButton()
+                                  : yes                      ? m->YesButton()
+                                                             : m->NoButton();
+            QTest::mouseClick(button, Qt::LeftButton);
+        });
+    }
+
+    WidgetOperatorUi windows;
+    QWidget login;
+    ConsoleStandIn console{&login};
+};
+
+// A message answered inside the booking window or the seat map returns to that window: it stays
+// open with what was typed, and nothing is cancelled at the host. Only the cashier's own leaving
+// ("&BATAL" with its question) cancels, once.
+TEST_F(TravelWindowMessages, AMessageReturnsToItsTravelWindow) {
+    OpenInConsole();
+    Search("GMR-GAMBIR", "BD-BANDUNG", QDate(2024, 5, 20), 1, 0);
+    ASSERT_GE(Grid("gridPergi")->rowCount(), 1);
+    struct Observed {
+        bool bookingOpen = false;
+        std::string phone;
+        bool mapOpen = false;
+        int cancelsAfterMessage = -1;
+    } seen;
+    InApplication([&] {
+        OnNextWindow<Tf_KeretaApi_Booking>([&](Tf_KeretaApi_Booking* d) {
+            Type(d, "txtTelpPemesan", "081234567890");
+            AnswerNextMessage();
+            QTest::mouseClick(Child<QPushButton>(d, "btnBooking"), Qt::LeftButton);
+            QTest::qWait(200);
+            seen.bookingOpen = d->isVisible();
+            seen.phone = FromQString(Child<QLineEdit>(d, "txtTelpPemesan")->text());
+            if (!seen.bookingOpen) return;
+            FillPassengers(d, 1, 0, "081234567890");
+            QTest::mouseClick(Child<QPushButton>(d, "btnBooking"), Qt::LeftButton);
+            OnNextWindow<Tf_KeretaApiSeatMap>([&](Tf_KeretaApiSeatMap* map) {
+                ASSERT_EQ(map->StateOf(1), Tf_KeretaApiSeatMap::SeatState::Taken);
+                AnswerNextMessage();
+                QTest::mouseClick(Child<QPushButton>(map, "K001"), Qt::LeftButton);
+                QTest::qWait(200);
+                seen.mapOpen = map->isVisible();
+                seen.cancelsAfterMessage = demo.train.CancellationsOf(kFirstBooking);
+                if (!seen.mapOpen) return;
+                AnswerNextMessage(true);  // "APAKAH ANDA YAKIN ... PEMBATALAN ...?"
+                QTest::mouseClick(Child<QPushButton>(map, "btnBatal"), Qt::LeftButton);
+            });
+            QTest::mouseClick(Child<QPushButton>(d, "btnPilihKursi"), Qt::LeftButton);
+        });
+        Pesan("gridPergi", 0)->click();
+    });
+    EXPECT_TRUE(Shown("NAMA PEMESAN MASIH KOSONG"));
+    EXPECT_TRUE(seen.bookingOpen);
+    EXPECT_EQ(seen.phone, "081234567890");
+    EXPECT_TRUE(Shown("KURSI SUDAH TERISI,SILAHKAN MEMESAN KURSI YANG LAIN."));
+    EXPECT_TRUE(seen.mapOpen);
+    EXPECT_EQ(seen.cancelsAfterMessage, 0);
+    EXPECT_EQ(demo.train.CancellationsOf(kFirstBooking), 1);
+    EXPECT_TRUE(console.isVisible());
 }
 
 TEST_F(TrainScreens, ClosingTheBookingScreenBeforeBookingLeavesNothingAtTheHost) {
