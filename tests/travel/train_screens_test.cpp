@@ -9,8 +9,8 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDialog>
@@ -33,6 +33,7 @@
 #include "print/printer_sink_sim.h"
 #include "sim/web/catalogue_server.h"
 #include "support/demo_context.h"
+#include "travel/flight_payment.h"
 #include "travel/insurance_confirm.h"
 #include "travel/train_booking_screen.h"
 #include "travel/train_payment.h"
@@ -93,7 +94,11 @@ class TrainScreens : public ::testing::Test {
         ASSERT_NE(factory, nullptr);
         screen = qobject_cast<Tf_kaiBaru*>((*factory)(c, nullptr));
         ASSERT_NE(screen, nullptr);
-        // Modal windows are driven by the scripts queued for them, in order.
+        DriveDialogs();
+        screen->show();
+    }
+    // Modal windows are driven by the scripts queued for them, in order.
+    void DriveDialogs() {
         screen->execDialog = [this](QDialog& dialog) {
             dialog.show();
             EXPECT_FALSE(scripts.empty()) << dialog.objectName().toStdString();
@@ -105,7 +110,6 @@ class TrainScreens : public ::testing::Test {
             dialog.hide();
             return dialog.result();
         };
-        screen->show();
     }
 
     void Search(const char* from, const char* to, const QDate& date, int adults, int infants,
@@ -563,6 +567,63 @@ TEST_F(TravelWindowMessages, AMessageReturnsToItsTravelWindow) {
     EXPECT_EQ(seen.cancelsAfterMessage, 0);
     EXPECT_EQ(demo.train.CancellationsOf(kFirstBooking), 1);
     EXPECT_TRUE(console.isVisible());
+}
+
+// While a booking waits on its payment screen the console opens nothing over it (another
+// product, the same one again, a shortcut, another connection) and does not end: it shows the
+// payment screen and says why, and prepares nothing for another product. The cashier's own
+// "&TUTUP" cancels the booking once; then the console opens screens again.
+TEST_F(TrainScreens, TheConsoleKeepsABookingThatWaitsForPayment) {
+    AppContext& c = demo.ctx();
+    c.config.ConfigTypePP = "1";
+    TF_MenuUtama console(c);
+    console.execDialog = [](QDialog&) { return 0; };
+    console.resize(1366, 768);
+    console.show();
+    console.RunAction("actKAISeat");
+    screen = console.findChild<Tf_kaiBaru*>();
+    ASSERT_NE(screen, nullptr);
+    DriveDialogs();
+    Search("GMR-GAMBIR", "BD-BANDUNG", QDate(2024, 5, 20), 1, 0);
+    scripts.push_back(Book(1, 0, "081234567890", "btnBooking"));
+    scripts.push_back(AcceptInsurance());
+    Pesan("gridPergi", 0)->click();
+    QPointer<Tf_KeretaAPI_inquiry> payment = Payment();
+    ASSERT_NE(payment, nullptr);
+    const std::string port = c.channelState.CurrentPort;
+    const std::string waits =
+        "F02:I-TR:100 PEMESANAN TIKET MASIH MENUNGGU PEMBAYARAN.\r\nSELESAIKAN PEMBAYARAN ATAU "
+        "BATALKAN DENGAN TOMBOL TUTUP PADA LAYAR PEMBAYARAN TERLEBIH DAHULU.";
+    for (const char* action : {"actKAISeat", "actTiketPesawat", "imgMenu2", "actKoneksi2"}) {
+        SCOPED_TRACE(action);
+        demo.ui.Clear();
+        console.RunAction(action);
+        EXPECT_EQ(demo.ui.Texts(), std::vector<std::string>{waits});
+        ASSERT_FALSE(payment.isNull());
+        EXPECT_TRUE(payment->isVisible());
+        EXPECT_EQ(c.channelState.CurrentPort, port);
+    }
+    demo.ui.Clear();
+    console.buKeluarClick();
+    EXPECT_EQ(demo.ui.Texts(), std::vector<std::string>{waits});
+    EXPECT_TRUE(console.isVisible());
+    EXPECT_EQ(demo.train.CancellationsOf(kFirstBooking), 0);
+
+    Child<QPushButton>(payment, "BitBtn2")->click();
+    EXPECT_EQ(demo.train.CancellationsOf(kFirstBooking), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    demo.ui.Clear();
+    console.RunAction("actKAISeat");
+    EXPECT_TRUE(demo.ui.Texts().empty());
+    EXPECT_NE(console.Screen("Tf_kaiBaru"), nullptr);
+
+    // A flight booking waiting on its payment screen is kept the same way.
+    auto* flight =
+        new Tf_pesawat_payment(c, "321000000001", "0210", "", {}, nullptr, console.pUtama);
+    flight->show();
+    console.RunAction("actKAISeat");
+    EXPECT_EQ(demo.ui.Texts(), std::vector<std::string>{waits});
+    delete flight;
 }
 
 TEST_F(TrainScreens, ClosingTheBookingScreenBeforeBookingLeavesNothingAtTheHost) {
