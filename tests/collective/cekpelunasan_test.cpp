@@ -141,6 +141,21 @@ TEST_F(ReprintTest, ACustomersDayIsListedAndPrintedAsCopiesWithoutAPayment) {
     ExpectNoPayment();
 }
 
+// A kept message that is not "00" (a transaction that did not complete) is skipped with a note;
+// the paid ones after it are still listed.
+TEST_F(ReprintTest, AMessageThatIsNotSuccessfulIsSkippedAndTheRestListed) {
+    auto s = Open();
+    Customer(*s, "531100000019");
+    EXPECT_EQ(Data("502").size(), 4u);
+    ASSERT_EQ(s->sgMulti->rowCount(), 2);
+    EXPECT_EQ(s->Cell(0, Col::colTotTag), "66.500");
+    EXPECT_EQ(s->Cell(1, Col::colTotTag), "73.500");
+    EXPECT_EQ(s->Cell(1, Col::colNo), "2");
+    EXPECT_EQ(Texts(), std::vector<std::string>{"TRANSAKSI KE-2 (RC 05) BUKAN TRANSAKSI SUKSES,\r\n"
+                                                "TIDAK DIMASUKKAN KE DAFTAR."});
+    ExpectNoPayment();
+}
+
 TEST_F(ReprintTest, TheIdIsCheckedBeforeAnythingIsAsked) {
     auto s = Open();
     QTest::keyClicks(s->txtKodePembayaran, "ab/c");
