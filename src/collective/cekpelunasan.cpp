@@ -275,7 +275,8 @@ std::optional<std::string> TF_cekpelunasan::CollectorDayListText(const std::stri
             std::string(kCollectorDayListPath),
             CatalogueBody(NewReferenceNumber(12), ctx_.web.Session(),
                           CollectorDayListKeys(entry, day)));
-        if (reply.empty()) return {};
+        // A failed request: no text, which the caller reports.
+        if (reply.empty()) return std::string();
         if (reply.compare(0, 2, "00") != 0) {
             const std::string text = reply.size() > 2 ? reply.substr(2) : std::string();
             Tell(text.empty() ? std::string("GAGAL MENGAMBIL DAFTAR CETAK ULANG,\r\nCOBA ULANGI "

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTcpServer>
 #include <QTest>
 
 #include "collective/cekpelunasan.h"
@@ -249,6 +250,25 @@ TEST_F(ReprintTest, ACollectorsDayFromTheCatalogue) {
     s->cbxKolektor->setCurrentIndex(1);
     s->dxProsesClick();
     EXPECT_EQ(demo.ui.Last().text, "TIDAK ADA TRANSAKSI KOLEKTOR PADA TANGGAL TERSEBUT");
+    EXPECT_EQ(s->sgMulti->rowCount(), 0);
+    ExpectNoPayment();
+}
+
+// A collector's day list whose request fails (the catalogue service does not answer) is told.
+TEST_F(ReprintTest, ACollectorsDayThatCannotBeFetchedIsTold) {
+    auto s = Open();
+    ASSERT_GE(s->cbxKolektor->count(), 1);
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const int port = closed.serverPort();
+    closed.close();
+    demo.ctx().channelState.ServiceEndpoint[kCatalogueEntry] =
+        "127.0.0.1:" + std::to_string(port) + ":5";
+    s->pcMain->setCurrentIndex(1);
+    s->cbxKolektor->setCurrentIndex(0);
+    s->dxProsesClick();
+    EXPECT_EQ(Texts(), std::vector<std::string>{
+                           "GAGAL MENGAMBIL DAFTAR CETAK ULANG,\r\nCOBA ULANGI KEMBALI."});
     EXPECT_EQ(s->sgMulti->rowCount(), 0);
     ExpectNoPayment();
 }
