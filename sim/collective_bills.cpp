@@ -16,7 +16,7 @@ std::string Joined(const std::vector<std::string>& parts) {
 // Behaviours with a name of their own; any other is a response code the inquiry answers with.
 bool IsNamedBehaviour(const std::string& behaviour) {
     return behaviour == "ok" || behaviour == "payment-refused" ||
-           behaviour == "amount-unreadable";
+           behaviour == "amount-unreadable" || behaviour == "sheet-refused";
 }
 
 }  // namespace
@@ -139,6 +139,11 @@ void DemoCollectiveBills::OnSheet(const DemoRequest& in, DemoReply& out) {
     const int k = ToIntOrZero(in.message.GetBit(120));
     if (k < 1 || k >= b.sheets) {
         Refuse(out, "25", "LEMBAR TAGIHAN TIDAK ADA");
+        return;
+    }
+    if (b.behaviour == "sheet-refused") {
+        Refuse(out, "25",
+               "LEMBAR " + std::to_string(k + 1) + " BELUM TERSEDIA|IDPEL : " + b.customer);
         return;
     }
     out.message.SetBit(3, "180000");

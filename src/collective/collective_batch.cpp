@@ -344,6 +344,9 @@ PaymentOutcome CollectiveBatchScreen::PayRow(int row, Tally& tally) {
         sheets.productCode = std::string(kElectricityCode);
         sheets.customer = id;
         sheets.withStub = true;
+        // The sheets follow the receipt's tick; a refused one shows "|" as plain line breaks.
+        sheets.print = chkCetakStruk->isChecked();
+        sheets.refusalBreaks = LineBreaks::CrLf;
         FetchFurtherSheets(ctx_, sheets, kCollectiveArea);
     }
     return paid.outcome;

@@ -304,7 +304,7 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, UnreadableAmount,
                          ::testing::Values(UnreadableCase{"Tf_PaymentKolektifPLN",
                                                           "QAL000002001-DEDI KURNIAWAN",
                                                           "534400000032",
-                                                          {"534400000031", nullptr}},
+                                                          {"534400000031", "534400000033"}},
                                            UnreadableCase{"Tf_PaymentKolektifMB",
                                                           "QAL000002002-EKA PUTRI",
                                                           "800100200331",
@@ -313,6 +313,26 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, UnreadableAmount,
                                                           "QAL000002003-FAJAR SIDIK",
                                                           "45678901234",
                                                           {nullptr, nullptr}}));
+
+// With "CETAK STRUK" unticked no receipt and no further sheet is printed (the sheets are still
+// asked for); a refused sheet shows the host's text with "|" as plain line breaks.
+TEST_F(CollectiveScreens, UntickedReceiptsPrintNoSheetAndARefusedSheetReadsInLines) {
+    demo.ctx().config.ConfigCetakPLN = "1";
+    ASSERT_TRUE(demo.ctx().collective.LoadPayload(demo.collective.ListOf(kFaultyPoint)));
+    auto* batch = Open<CollectiveBatchScreen>("Tf_PaymentKolektifPLN");
+    ASSERT_NE(batch, nullptr);
+    EXPECT_FALSE(batch->chkCetakStruk->isChecked());
+    Choose(batch->cbxTambahAnggota, "QAL000002001-DEDI KURNIAWAN");
+    batch->cbxTambahAnggotaChange();
+    demo.ui.QueueAnswer(kResultYes);
+    QTest::mouseClick(batch->btnBayarKolektif, Qt::LeftButton);
+    EXPECT_EQ(PaymentsOf("534400000031"), 1);
+    EXPECT_EQ(Seen("534400000031"),
+              (std::vector<std::string>{"1 380000 ", "1 380000 ", "1 180000 ", "1 170000 1"}));
+    EXPECT_TRUE(printer->Jobs().empty());
+    EXPECT_EQ(PaymentsOf("534400000033"), 1);
+    EXPECT_TRUE(Told("LEMBAR 2 BELUM TERSEDIA\r\nIDPEL : 534400000033"));
+}
 
 // The bill list asks twice per member, lists the unprocessed ones (no reply as "17") and removes
 // members at the host exactly for "33", "15", "14" and "09".
