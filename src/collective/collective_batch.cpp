@@ -29,8 +29,8 @@ namespace {
 
 constexpr const char* kAsk = "F20:C-TR";
 constexpr const char* kPayAllText = "Yakin akan melakukan pembayaran KOLEKTIF ?";
-// Shown in a member's bill cell when the host's amount cannot be read: such a bill is not paid.
-constexpr const char* kAmountUnreadable = "JUMLAH TAGIHAN TIDAK TERBACA";
+// Shown in a member's bill cell when the host's amount is not one to pay: such a bill is not paid.
+constexpr const char* kAmountUnreadable = "JUMLAH TAGIHAN TIDAK SAH";
 
 // The amount due of an inquiry reply, read as the one-bill screens read it: only a whole
 // positive amount can be paid.
@@ -306,7 +306,7 @@ PaymentOutcome CollectiveBatchScreen::PayRow(int row, Tally& tally) {
     const std::optional<Money> due = AmountDue(inquiry);
     if (!due) {
         // Nothing leaves for a bill whose amount cannot be read; the row says why.
-        Log("Inquiry " + logId + " 4." + inquiry.Element(4) + " tidak terbaca: tidak dibayar");
+        Log("Inquiry " + logId + " 4." + inquiry.Element(4) + " tidak sah: tidak dibayar");
         gridPelanggan->SetCell(row, tagihanColumn_, kAmountUnreadable);
         failed(0);
         return PaymentOutcome::NotSent;

@@ -260,7 +260,7 @@ TEST_F(CollectiveScreens, ElectricityBatchListsOnlyPayableMembers) {
 // The collectors of the second collective counter (QAL000002) hold the members whose host
 // replies are faulty.
 constexpr const char* kFaultyPoint = "QAL000002";
-constexpr const char* kUnreadable = "JUMLAH TAGIHAN TIDAK TERBACA";
+constexpr const char* kUnreadable = "JUMLAH TAGIHAN TIDAK SAH";
 
 // A member whose inquiry answers "00" with an amount that is not a number ("507.500") is listed
 // with the reason instead of an amount and is never paid; the batch counts it as failed without
