@@ -9,7 +9,6 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -27,12 +26,12 @@
 
 #include "console/menu_utama.h"
 #include "core/payment_journal.h"
-#include "core/ui/message_window.h"
 #include "core/ui/rupiah_edit.h"
 #include "paykit/payment_outcome.h"
 #include "print/printer_sink_sim.h"
 #include "sim/web/catalogue_server.h"
 #include "support/demo_context.h"
+#include "travel/real_windows.h"
 #include "travel/flight_payment.h"
 #include "travel/insurance_confirm.h"
 #include "travel/train_booking_screen.h"
@@ -448,25 +447,8 @@ TEST_F(TrainScreens, LeavingUnpaidCancelsTheBookingExactlyOnce) {
     EXPECT_EQ(demo.train.Cancellations(), static_cast<int>(ways.size()));
 }
 
-// The program's windows as the cashier meets them: the console is a window whose parent, the
-// login window, is hidden, and refuses to close until leaving was confirmed; the travel windows
-// open over it. Messages show in the real message windows and are answered as the cashier
-// answers them: by clicking their own button. Everything runs inside the application's own
-// event loop, as in the program.
-class ConsoleStandIn : public QDialog {
-  public:
-    explicit ConsoleStandIn(QWidget* login) : QDialog(login) {
-        area = new QWidget(this);
-        area->resize(1300, 700);
-        resize(1366, 768);
-    }
-    QWidget* area;
-
-  protected:
-    void closeEvent(QCloseEvent* event) override { event->ignore(); }
-};
-
-class TravelWindowMessages : public TrainScreens {
+// The train windows over the console, with the real message windows (see real_windows.h).
+class TravelWindowMessages : public TrainScreens, public test::RealWindows {
   protected:
     void SetUp() override {
         TrainScreens::SetUp();
@@ -488,36 +470,6 @@ class TravelWindowMessages : public TrainScreens {
         screen->execDialog = ExecDialog();
         screen->show();
     }
-    static void InApplication(const std::function<void()>& steps) {
-        QTimer::singleShot(0, qApp, [&steps] {
-            steps();
-            QCoreApplication::exit(0);
-        });
-        QApplication::exec();
-    }
-    // Runs the step on the next window of that kind once it shows (given up after two seconds).
-    template <typename Window>
-    static void OnNextWindow(std::function<void(Window*)> step, int tries = 100) {
-        QTimer::singleShot(20, qApp, [step, tries] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* window = qobject_cast<Window*>(w); window && window->isVisible())
-                    return step(window);
-            if (tries > 0) OnNextWindow<Window>(step, tries - 1);
-        });
-    }
-    // The cashier answers the next message with its own button: OK, or "&Ya" / "&Tidak".
-    static void AnswerNextMessage(bool yes = true) {
-        OnNextWindow<MessageWindow>([yes](MessageWindow* m) {
-            QPushButton* button = m->OkButton()->isVisible() ? m->OkButton()
-                                  : yes                      ? m->YesButton()
-                                                             : m->NoButton();
-            QTest::mouseClick(button, Qt::LeftButton);
-        });
-    }
-
-    WidgetOperatorUi windows;
-    QWidget login;
-    ConsoleStandIn console{&login};
 };
 
 // A message answered inside the booking window or the seat map returns to that window: it stays
