@@ -13,6 +13,12 @@ std::string Joined(const std::vector<std::string>& parts) {
     return out;
 }
 
+// Behaviours with a name of their own; any other is a response code the inquiry answers with.
+bool IsNamedBehaviour(const std::string& behaviour) {
+    return behaviour == "ok" || behaviour == "payment-refused" ||
+           behaviour == "amount-unreadable" || behaviour == "sheet-refused";
+}
+
 }  // namespace
 
 bool DemoCollectiveBills::Load(const std::string& folder, std::string* error) {
@@ -76,12 +82,14 @@ void DemoCollectiveBills::OnInquiry(const DemoRequest& in, DemoReply& out) {
         b->product, b->customer, "", b->name, b->bill, b->admin, water ? months : std::string(),
         ""};
     out.message.SetBit(39, "00");
-    out.message.SetBit(4, std::to_string(b->bill + b->admin));
+    // A host that sends the amount grouped ("507.500") sends no amount a client can pay.
+    out.message.SetBit(4, b->behaviour == "amount-unreadable" ? FormatRupiah(b->bill + b->admin)
+                                                              : std::to_string(b->bill + b->admin));
     out.message.SetBit(48, BillRecord(bill, clock_.Now(), ++recordIds_));
     out.message.SetBit(62, months);
     if (!water) out.message.SetBit(70, months);
     // Another code comes with the customer's record too, as a host names whom it refuses.
-    if (b->behaviour != "ok" && b->behaviour != "payment-refused") {
+    if (!IsNamedBehaviour(b->behaviour)) {
         out.message.SetBit(39, b->behaviour);
         out.message.SetBit(
             62, "IDPEL " + b->customer + "|TAGIHAN TIDAK DAPAT DIPROSES (" + b->behaviour + ")");
@@ -131,6 +139,11 @@ void DemoCollectiveBills::OnSheet(const DemoRequest& in, DemoReply& out) {
     const int k = ToIntOrZero(in.message.GetBit(120));
     if (k < 1 || k >= b.sheets) {
         Refuse(out, "25", "LEMBAR TAGIHAN TIDAK ADA");
+        return;
+    }
+    if (b.behaviour == "sheet-refused") {
+        Refuse(out, "25",
+               "LEMBAR " + std::to_string(k + 1) + " BELUM TERSEDIA|IDPEL : " + b.customer);
         return;
     }
     out.message.SetBit(3, "180000");

@@ -24,8 +24,10 @@ struct CollectiveBill {
     Money bill = 0;
     Money admin = 0;
     int sheets = 1;
-    // "ok", "silent" (the connection closes without a reply), "payment-refused", or a response
-    // code the inquiry answers with a text.
+    // "ok", "silent" (the connection closes without a reply), "payment-refused",
+    // "amount-unreadable" (the inquiry's element 4 grouped by "."), "sheet-refused" (the
+    // further receipt sheets are refused with a text of two lines), or a response code the
+    // inquiry answers with a text.
     std::string behaviour = "ok";
 };
 

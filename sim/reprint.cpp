@@ -35,8 +35,8 @@ std::string PaidRecord(const DemoReprintTransaction& t, const QDateTime& when, i
 bool DemoReprint::Load(const std::string& folder, std::string* error) {
     const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
     reportFolder_ = base + "ftp/reporting/";
-    return ReadTable(
-        base + "reprint_transactions.txt", 10, error,
+    return ReadTableOf(
+        base + "reprint_transactions.txt", 10, 11, error,
         [this](const TExplodeArray& f, std::string* why) {
             DemoReprintTransaction t;
             t.idPP = f[0];
@@ -58,6 +58,8 @@ bool DemoReprint::Load(const std::string& folder, std::string* error) {
             // "~" ends a receipt line in the file; the host's receipts end lines with "|".
             t.receipt = ReplaceAll(f[8], "~", "|");
             t.stub = ReplaceAll(f[9], "~", "|");
+            if (f.size() > 10) t.responseCode = f[10];
+            if (t.responseCode.size() != 2) return *why = "response code of 2 characters", false;
             transactions_.push_back(std::move(t));
             return true;
         });
@@ -86,7 +88,7 @@ std::string DemoReprint::MessageOf(std::size_t index) const {
     message.SetBit(35, t.userId);
     message.SetBit(37, "RP" + when.toString("MMdd").toStdString() +
                            ZeroLeftPad(std::to_string(index + 1), 6));
-    message.SetBit(39, "00");
+    message.SetBit(39, t.responseCode);
     message.SetBit(40, t.stub.empty() ? "000" : "001");
     message.SetBit(41, "T0000001");
     message.SetBit(42, t.idPP);

@@ -24,8 +24,9 @@ struct DemoReprintTransaction {
     std::string name;
     Money amount = 0;
     Money adminFee = 0;
-    std::string receipt;  // element 62, lines ended by "|"
-    std::string stub;     // element 63; empty: a one-part receipt
+    std::string receipt;              // element 62, lines ended by "|"
+    std::string stub;                 // element 63; empty: a one-part receipt
+    std::string responseCode = "00";  // element 39 of the kept message
 };
 
 class DemoReprint {

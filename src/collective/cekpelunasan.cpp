@@ -245,20 +245,26 @@ void TF_cekpelunasan::ProsesCustomer() {
     const int count = ReprintCount(listE48);
     ctx_.log.WriteActivityLog("cetak ulang|" + id + "|" + day.toString("yyyy-MM-dd").toStdString() +
                               "|" + std::to_string(count) + " transaksi");
+    std::string skipped;
     for (int k = 1; k <= count; ++k) {
         const std::string one =
             ctx_.engine.AdminRequest(ReprintTransactionData(k, listE48, id, day), kReprintCode);
-        // Only a message of a completed transaction is listed; anything else ends the run.
+        // No answer: the host is not answering, and every further request would wait as long.
         if (one.size() <= 2) break;
         const std::string message = one.substr(2);
         TIsoAJN check;
         check.Unpack(message);
+        // Only a message of a completed transaction is listed; the others are skipped, and the
+        // paid ones after them are still listed.
         if (check.GetBit(39) != "00") {
-            Tell("cetak ulang gagal, coba lagi");
-            break;
+            skipped += (skipped.empty() ? "" : ", ") + std::string("KE-") + std::to_string(k) +
+                       " (RC " + check.GetBit(39) + ")";
+            continue;
         }
         AddRow(RowFromMessage(message));
     }
+    if (!skipped.empty())
+        Tell("TRANSAKSI " + skipped + " BUKAN TRANSAKSI SUKSES,\r\nTIDAK DIMASUKKAN KE DAFTAR.");
     done();
 }
 
@@ -269,7 +275,8 @@ std::optional<std::string> TF_cekpelunasan::CollectorDayListText(const std::stri
             std::string(kCollectorDayListPath),
             CatalogueBody(NewReferenceNumber(12), ctx_.web.Session(),
                           CollectorDayListKeys(entry, day)));
-        if (reply.empty()) return {};
+        // A failed request: no text, which the caller reports.
+        if (reply.empty()) return std::string();
         if (reply.compare(0, 2, "00") != 0) {
             const std::string text = reply.size() > 2 ? reply.substr(2) : std::string();
             Tell(text.empty() ? std::string("GAGAL MENGAMBIL DAFTAR CETAK ULANG,\r\nCOBA ULANGI "

@@ -1,6 +1,7 @@
 #include "collective/collective_batch.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include "core/operator_messages.h"
 #include "core/text.h"
 #include "core/ui/widgets.h"
+#include "paykit/amounts.h"
 #include "paykit/bill_grid.h"
 #include "paykit/payment_run.h"
 #include "paykit/product_reply.h"
@@ -27,6 +29,16 @@ namespace {
 
 constexpr const char* kAsk = "F20:C-TR";
 constexpr const char* kPayAllText = "Yakin akan melakukan pembayaran KOLEKTIF ?";
+// Shown in a member's bill cell when the host's amount is not one to pay: such a bill is not paid.
+constexpr const char* kAmountUnreadable = "JUMLAH TAGIHAN TIDAK SAH";
+
+// The amount due of an inquiry reply, read as the one-bill screens read it: only a whole
+// positive amount can be paid.
+std::optional<Money> AmountDue(const ProductReply& reply) {
+    const std::optional<Money> amount = ParseWholeAmount(reply.Element(4));
+    if (!amount || *amount <= 0) return std::nullopt;
+    return amount;
+}
 
 }  // namespace
 
@@ -201,8 +213,8 @@ void CollectiveBatchScreen::cbxTambahAnggotaChange() {
         const int row = gridPelanggan->AddRow();
         gridPelanggan->SetCell(row, ColId(), id);
         gridPelanggan->SetCell(row, ColNama(), Trim(NameOfRecord(reply.Element(48), 30)));
-        gridPelanggan->SetCell(row, tagihanColumn_,
-                               FormatRupiah(DigitsAmount(Trim(reply.Element(4)))));
+        const std::optional<Money> due = AmountDue(reply);
+        gridPelanggan->SetCell(row, tagihanColumn_, due ? FormatRupiah(*due) : kAmountUnreadable);
         if (extraColumn_ >= 0)
             gridPelanggan->SetCell(row, extraColumn_,
                                    kind == CollectiveKind::Bpjs ? f[6] : product);
@@ -256,6 +268,7 @@ void CollectiveBatchScreen::btnBayarKolektifClick() {
          BatchSummaryLines(tally.paid, tally.paidSum, tally.failed, tally.failedSum))
         lines << ToQString(line);
     txtSummary->setPlainText(lines.join("\n"));
+    ShowTotal();
 }
 
 PaymentOutcome CollectiveBatchScreen::PayRow(int row, Tally& tally) {
@@ -285,12 +298,20 @@ PaymentOutcome CollectiveBatchScreen::PayRow(int row, Tally& tally) {
         failed(0);
         return PaymentOutcome::NotSent;
     }
-    const Money amount = DigitsAmount(Trim(inquiry.Element(4)));
     Log("Inquiry " + logId + " Resp" + ResponseKeys(inquiry));
     if (inquiry.Element(39) != "00") {
         failed(0);
         return PaymentOutcome::NotSent;
     }
+    const std::optional<Money> due = AmountDue(inquiry);
+    if (!due) {
+        // Nothing leaves for a bill whose amount cannot be read; the row says why.
+        Log("Inquiry " + logId + " 4." + inquiry.Element(4) + " tidak sah: tidak dibayar");
+        gridPelanggan->SetCell(row, tagihanColumn_, kAmountUnreadable);
+        failed(0);
+        return PaymentOutcome::NotSent;
+    }
+    const Money amount = *due;
     Log("payment " + logId + " 4." + inquiry.Element(4));
     PaymentAsk ask;
     ask.inquiryBody = inquiry.body;
@@ -323,6 +344,9 @@ PaymentOutcome CollectiveBatchScreen::PayRow(int row, Tally& tally) {
         sheets.productCode = std::string(kElectricityCode);
         sheets.customer = id;
         sheets.withStub = true;
+        // The sheets follow the receipt's tick; a refused one shows "|" as plain line breaks.
+        sheets.print = chkCetakStruk->isChecked();
+        sheets.refusalBreaks = LineBreaks::CrLf;
         FetchFurtherSheets(ctx_, sheets, kCollectiveArea);
     }
     return paid.outcome;

@@ -558,6 +558,10 @@ void TF_MenuUtama::MenuItemClick(const std::string& name, int index) {
 
 void TF_MenuUtama::RunAction(const std::string& action) {
     if (ending_ || action.empty() || action == "actNothing") return;
+    // Nothing opens over a screen that must not be left, and nothing is prepared for it.
+    const bool opensScreen = FindProductAction(action) != nullptr ||
+                             action.rfind("imgMenu", 0) == 0 || action.rfind("actKoneksi", 0) == 0;
+    if (opensScreen && !WorkAreaMayBeLeft()) return;
     ConsoleValues& console = ctx_.console;
     if (action == "acRefreshBlokPP") {
         acRefreshBlokPPExecute();
@@ -709,6 +713,22 @@ void TF_MenuUtama::HideProductScreens() {
             continue;
         widget->hide();
     }
+}
+
+bool TF_MenuUtama::WorkAreaMayBeLeft() {
+    for (QObject* child : pUtama->children()) {
+        auto* screen = dynamic_cast<WorkAreaScreen*>(child);
+        if (screen == nullptr) continue;
+        const std::string why = screen->LeaveRefusal();
+        if (why.empty()) continue;
+        if (auto* widget = qobject_cast<QWidget*>(child)) {
+            widget->show();
+            widget->raise();
+        }
+        ShowOperatorMessage(ctx_.ui, "F02:I-TR", 100, why);
+        return false;
+    }
+    return true;
 }
 
 bool TF_MenuUtama::hasform() const {
@@ -905,6 +925,7 @@ void TF_MenuUtama::ConnectionChoice(int link) {
 
 void TF_MenuUtama::buKeluarClick() {
     if (!configOnly_) {
+        if (!WorkAreaMayBeLeft()) return;
         std::string error;
         if (!ctx_.store.SaveConfig(ctx_.config, &error))
             ctx_.log.WriteActivityLog("[KONSOL] apps.cfg tidak tersimpan: " + error);

@@ -172,6 +172,9 @@ class TF_MenuUtama : public QDialog {
     bool OpenProductScreen(const std::string& action);
     bool OpenScreen(const std::string& className);
     void HideProductScreens();
+    // False, with the screen shown again and the operator told why, while a screen of the work
+    // area must not be left (a booking waiting for its payment).
+    bool WorkAreaMayBeLeft();
     QWidget* CreateScreen(const std::string& className, QWidget* parent);
     bool ScreenAvailable(const std::string& className) const;
     void SelectServiceEntry(int entry);

@@ -34,6 +34,16 @@ class ScreenRegistry {
     std::map<std::string, ScreenFactory> factories_;
 };
 
+// A screen of the console's work area that must not be left as it stands (a travel booking
+// waiting for its payment): the console asks it before it opens another screen or ends, and
+// keeps it shown when it says why not.
+class WorkAreaScreen {
+  public:
+    virtual ~WorkAreaScreen() = default;
+    // Empty: the screen may be left; otherwise what the operator is told.
+    virtual std::string LeaveRefusal() const = 0;
+};
+
 struct ScreenHooks {
     // The main console, modal; returns when it closes.
     std::function<void(QWidget* parent)> openConsole;

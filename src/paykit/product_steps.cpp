@@ -92,15 +92,17 @@ void FetchFurtherSheets(AppContext& ctx, const FurtherSheets& run, std::string_v
                                                : sheet.Element(62);
         // The host answers a good sheet with the payment's processing code.
         if (Succeeded(sheet, kPaymentCode)) {
-            PrintReplyReceipt(ctx, sheet, text,
-                              run.codeFromReply ? Copy(sheet.Element(48), 1, 6) : run.productCode);
+            if (run.print)
+                PrintReplyReceipt(ctx, sheet, text,
+                                  run.codeFromReply ? Copy(sheet.Element(48), 1, 6)
+                                                    : run.productCode);
             if (run.refreshBalance) ctx.engine.RefreshBalance();
             if (run.chainElement48 && !sheet.Element(48).empty()) element48 = sheet.Element(48);
         } else {
             ShowHostText(ctx.ui, text,
                          run.failureText.empty() ? "Ada kegagalan proses pelunasan"
                                                  : run.failureText,
-                         {true, LineBreaks::CrShiftOut}, area);
+                         {true, run.refusalBreaks}, area);
         }
         ctx.log.WriteActivityLog(ownLog ? prefix + " 39." + sheet.Element(39)
                                         : run.resultLog + ResponseKeys(sheet));

@@ -90,7 +90,7 @@ ProductReply FetchSheet(AppContext& ctx, std::string_view inquiryBody, int k,
 // Sheets 1 to sheets - 1 of a bill whose payment reply announced them, each printed as it comes
 // (element 62 + "[*-*]" + 63 when withStub, element 62 + 121 when with121, else 62). A refused
 // sheet shows the host's text (or the failure text) without the stub marker and with "|" as
-// CR + byte 14; the next sheet is still asked for. Sheets move no money.
+// refusalBreaks say; the next sheet is still asked for. Sheets move no money.
 struct FurtherSheets {
     std::string inquiryBody;  // the stored inquiry reply, MTI first
     std::string element48;    // element 48 of the payment reply
@@ -111,6 +111,9 @@ struct FurtherSheets {
     std::string failureText{};
     // The receipts' product code is the first six characters of each sheet's element 48.
     bool codeFromReply = false;
+    // false: the sheets are asked for and judged but not printed (the screen's receipts are off).
+    bool print = true;
+    LineBreaks refusalBreaks = LineBreaks::CrShiftOut;
 };
 void FetchFurtherSheets(AppContext& ctx, const FurtherSheets& run,
                         std::string_view area = kProductArea);

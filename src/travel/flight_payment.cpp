@@ -252,6 +252,13 @@ void Tf_pesawat_payment::Pay() {
     btnBatalClick();
 }
 
+std::string Tf_pesawat_payment::LeaveRefusal() const {
+    const bool waiting =
+        state_ == Unsettled || (state_ != Done && (!keptReply_.empty() || !inquiryReply_.empty()));
+    if (leaving_ || !waiting) return {};
+    return std::string(kBookingWaitsText);
+}
+
 void Tf_pesawat_payment::ClearAll() {
     cash_->Clear();
     txtKode_->clear();

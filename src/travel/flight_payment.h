@@ -11,7 +11,9 @@
 
 #include <QPointer>
 
+#include "context/screens.h"
 #include "paykit/product_widgets.h"
+#include "travel/booking_wait.h"
 #include "travel/flight_records.h"
 
 class QLabel;
@@ -23,7 +25,7 @@ namespace tago {
 
 class CashPanel;
 
-class Tf_pesawat_payment : public ProductScreen {
+class Tf_pesawat_payment : public ProductScreen, public WorkAreaScreen {
     Q_OBJECT
   public:
     // 0 new, 1 inquired, 2 paid or refused, 3 closing, 5 payment unanswered or to be retried.
@@ -46,6 +48,9 @@ class Tf_pesawat_payment : public ProductScreen {
     void BitBtn2Click();
 
     int CurrentState() const { return state_; }
+    // A booking still waiting here is paid or cancelled on this screen before the console may
+    // open another one.
+    std::string LeaveRefusal() const override;
     const std::string& InsuranceList() const { return insuranceList_; }
 
   protected:

@@ -333,7 +333,7 @@ void Tf_KeretaApi_Booking::ShowBooked(const BookingReply& reply) {
                                    : ClassNameOfCode(leg.passengers.front().classCode);
         text += std::string(l == kReturn ? "PULANG" : "PERGI") + " : " +
                 booking_.legs[l].trainName + "\nNO PEMESANAN : " + leg.bookingNumber +
-                "\nKODE BOOKING : " + booking_.bookingCode + "\n";
+                "\nKODE BOOKING : " + booking_.legs[l].bookingCode + "\n";
         for (int i = 0; i < booking_.adults && i < kMaxAdults; ++i) {
             const TrainPassenger& p = booking_.passengers[static_cast<std::size_t>(i)];
             const LegSeat& seat = p.seats[l];

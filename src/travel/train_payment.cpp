@@ -314,6 +314,11 @@ void Tf_KeretaAPI_inquiry::Leave(bool clear) {
     close();
 }
 
+std::string Tf_KeretaAPI_inquiry::LeaveRefusal() const {
+    if (leaving_ || (!booking_->Booked() && !outcomeUnknown_)) return {};
+    return std::string(kBookingWaitsText);
+}
+
 void Tf_KeretaAPI_inquiry::BitBtn2Click() {
     Leave(false);
 }

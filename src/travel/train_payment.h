@@ -11,8 +11,10 @@
 
 #include <QPointer>
 
+#include "context/screens.h"
 #include "core/text.h"
 #include "paykit/product_widgets.h"
+#include "travel/booking_wait.h"
 #include "travel/train_booking.h"
 
 class QLabel;
@@ -23,7 +25,7 @@ namespace tago {
 class CashPanel;
 class TmmRupiahEdit;
 
-class Tf_KeretaAPI_inquiry : public ProductScreen {
+class Tf_KeretaAPI_inquiry : public ProductScreen, public WorkAreaScreen {
     Q_OBJECT
   public:
     // booking: the booking being paid, shared with the timetable; insuranceList: the insured
@@ -41,6 +43,9 @@ class Tf_KeretaAPI_inquiry : public ProductScreen {
 
     // The payment's outcome was unknown and the host has not been asked since.
     bool OutcomeUnknown() const { return outcomeUnknown_; }
+    // A booking still waiting here is paid or cancelled on this screen before the console may
+    // open another one: only "&TUTUP" (or closing it) cancels.
+    std::string LeaveRefusal() const override;
 
   protected:
     void closeEvent(QCloseEvent* event) override;

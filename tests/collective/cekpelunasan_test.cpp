@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTcpServer>
 #include <QTest>
 
 #include "collective/cekpelunasan.h"
@@ -141,6 +142,21 @@ TEST_F(ReprintTest, ACustomersDayIsListedAndPrintedAsCopiesWithoutAPayment) {
     ExpectNoPayment();
 }
 
+// A kept message that is not "00" (a transaction that did not complete) is skipped with a note;
+// the paid ones after it are still listed.
+TEST_F(ReprintTest, AMessageThatIsNotSuccessfulIsSkippedAndTheRestListed) {
+    auto s = Open();
+    Customer(*s, "531100000019");
+    EXPECT_EQ(Data("502").size(), 4u);
+    ASSERT_EQ(s->sgMulti->rowCount(), 2);
+    EXPECT_EQ(s->Cell(0, Col::colTotTag), "66.500");
+    EXPECT_EQ(s->Cell(1, Col::colTotTag), "73.500");
+    EXPECT_EQ(s->Cell(1, Col::colNo), "2");
+    EXPECT_EQ(Texts(), std::vector<std::string>{"TRANSAKSI KE-2 (RC 05) BUKAN TRANSAKSI SUKSES,\r\n"
+                                                "TIDAK DIMASUKKAN KE DAFTAR."});
+    ExpectNoPayment();
+}
+
 TEST_F(ReprintTest, TheIdIsCheckedBeforeAnythingIsAsked) {
     auto s = Open();
     QTest::keyClicks(s->txtKodePembayaran, "ab/c");
@@ -234,6 +250,25 @@ TEST_F(ReprintTest, ACollectorsDayFromTheCatalogue) {
     s->cbxKolektor->setCurrentIndex(1);
     s->dxProsesClick();
     EXPECT_EQ(demo.ui.Last().text, "TIDAK ADA TRANSAKSI KOLEKTOR PADA TANGGAL TERSEBUT");
+    EXPECT_EQ(s->sgMulti->rowCount(), 0);
+    ExpectNoPayment();
+}
+
+// A collector's day list whose request fails (the catalogue service does not answer) is told.
+TEST_F(ReprintTest, ACollectorsDayThatCannotBeFetchedIsTold) {
+    auto s = Open();
+    ASSERT_GE(s->cbxKolektor->count(), 1);
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const int port = closed.serverPort();
+    closed.close();
+    demo.ctx().channelState.ServiceEndpoint[kCatalogueEntry] =
+        "127.0.0.1:" + std::to_string(port) + ":5";
+    s->pcMain->setCurrentIndex(1);
+    s->cbxKolektor->setCurrentIndex(0);
+    s->dxProsesClick();
+    EXPECT_EQ(Texts(), std::vector<std::string>{
+                           "GAGAL MENGAMBIL DAFTAR CETAK ULANG,\r\nCOBA ULANGI KEMBALI."});
     EXPECT_EQ(s->sgMulti->rowCount(), 0);
     ExpectNoPayment();
 }

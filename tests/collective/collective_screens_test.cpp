@@ -257,6 +257,83 @@ TEST_F(CollectiveScreens, ElectricityBatchListsOnlyPayableMembers) {
     EXPECT_EQ(batch->gridPelanggan->Rows(), 2);
 }
 
+// The collectors of the second collective counter (QAL000002) hold the members whose host
+// replies are faulty.
+constexpr const char* kFaultyPoint = "QAL000002";
+constexpr const char* kUnreadable = "JUMLAH TAGIHAN TIDAK SAH";
+
+// A member whose inquiry answers "00" with an amount that is not a number ("507.500") is listed
+// with the reason instead of an amount and is never paid; the batch counts it as failed without
+// an amount and the other members are paid.
+struct UnreadableCase {
+    const char* batch;
+    const char* collector;
+    const char* customer;
+    const char* paidCustomers[2];
+};
+class UnreadableAmount : public CollectiveScreens,
+                         public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadableAmount, IsListedWithTheReasonAndNeverPaid) {
+    const UnreadableCase& c = GetParam();
+    ASSERT_TRUE(demo.ctx().collective.LoadPayload(demo.collective.ListOf(kFaultyPoint)));
+    auto* batch = Open<CollectiveBatchScreen>(c.batch);
+    ASSERT_NE(batch, nullptr);
+    Choose(batch->cbxTambahAnggota, c.collector);
+    batch->cbxTambahAnggotaChange();
+    const int row = batch->gridPelanggan->FindRow(batch->ColId(), c.customer);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(batch->gridPelanggan->Cell(row, batch->ColTagihan()), kUnreadable);
+
+    demo.ui.QueueAnswer(kResultYes);
+    QTest::mouseClick(batch->btnBayarKolektif, Qt::LeftButton);
+    EXPECT_EQ(PaymentsOf(c.customer), 0);
+    for (const std::string& seen : Seen(c.customer))
+        EXPECT_EQ(seen.find("180000"), std::string::npos) << seen;
+    EXPECT_EQ(batch->gridPelanggan->Cell(row, batch->ColTagihan()), kUnreadable);
+    EXPECT_NE(batch->gridPelanggan->State(row), RowState::Paid);
+    EXPECT_EQ(Lines(batch->txtSummary)[5], "CETAK GAGAL  :      1 Lbr      Rp.            0,-");
+    for (const char* paid : c.paidCustomers) {
+        if (paid != nullptr) {
+            EXPECT_EQ(PaymentsOf(paid), 1) << paid;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, UnreadableAmount,
+                         ::testing::Values(UnreadableCase{"Tf_PaymentKolektifPLN",
+                                                          "QAL000002001-DEDI KURNIAWAN",
+                                                          "534400000032",
+                                                          {"534400000031", "534400000033"}},
+                                           UnreadableCase{"Tf_PaymentKolektifMB",
+                                                          "QAL000002002-EKA PUTRI",
+                                                          "800100200331",
+                                                          {nullptr, nullptr}},
+                                           UnreadableCase{"Tf_PaymentKolektifBPJSKes",
+                                                          "QAL000002003-FAJAR SIDIK",
+                                                          "45678901234",
+                                                          {nullptr, nullptr}}));
+
+// With "CETAK STRUK" unticked no receipt and no further sheet is printed (the sheets are still
+// asked for); a refused sheet shows the host's text with "|" as plain line breaks.
+TEST_F(CollectiveScreens, UntickedReceiptsPrintNoSheetAndARefusedSheetReadsInLines) {
+    demo.ctx().config.ConfigCetakPLN = "1";
+    ASSERT_TRUE(demo.ctx().collective.LoadPayload(demo.collective.ListOf(kFaultyPoint)));
+    auto* batch = Open<CollectiveBatchScreen>("Tf_PaymentKolektifPLN");
+    ASSERT_NE(batch, nullptr);
+    EXPECT_FALSE(batch->chkCetakStruk->isChecked());
+    Choose(batch->cbxTambahAnggota, "QAL000002001-DEDI KURNIAWAN");
+    batch->cbxTambahAnggotaChange();
+    demo.ui.QueueAnswer(kResultYes);
+    QTest::mouseClick(batch->btnBayarKolektif, Qt::LeftButton);
+    EXPECT_EQ(PaymentsOf("534400000031"), 1);
+    EXPECT_EQ(Seen("534400000031"),
+              (std::vector<std::string>{"1 380000 ", "1 380000 ", "1 180000 ", "1 170000 1"}));
+    EXPECT_TRUE(printer->Jobs().empty());
+    EXPECT_EQ(PaymentsOf("534400000033"), 1);
+    EXPECT_TRUE(Told("LEMBAR 2 BELUM TERSEDIA\r\nIDPEL : 534400000033"));
+}
+
 // The bill list asks twice per member, lists the unprocessed ones (no reply as "17") and removes
 // members at the host exactly for "33", "15", "14" and "09".
 TEST_F(CollectiveScreens, ElectricityBillListRemovesMembersForTheRemovalCodes) {

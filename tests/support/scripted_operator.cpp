@@ -4,6 +4,7 @@ namespace tago::test {
 
 int ScriptedOperator::Present(const OperatorMessage& message) {
     messages_.push_back(message);
+    if (windows_ != nullptr) return windows_->Present(message);
     if (message.kind != MessageKind::Confirmation) return kResultOk;
     if (answers_.empty()) {
         ++unanswered_;

@@ -15,6 +15,9 @@ class ScriptedOperator : public OperatorUi {
     void QueueAnswer(int result) { answers_.push_back(result); }
 
     int Present(const OperatorMessage& message) override;
+    // Every message is recorded and then shown in these windows, whose answer is the answer
+    // (a test that answers the real message windows as the cashier does); nullptr: the queue.
+    void ShowIn(OperatorUi* windows) { windows_ = windows; }
 
     // The next Abort/Retry/Ignore question gets this answer; an empty queue answers Abort.
     void QueueAbortRetryIgnore(int result) { abortRetryIgnoreAnswers_.push_back(result); }
@@ -34,6 +37,7 @@ class ScriptedOperator : public OperatorUi {
     void Clear() { messages_.clear(); }
 
   private:
+    OperatorUi* windows_ = nullptr;
     std::deque<int> answers_;
     std::vector<OperatorMessage> messages_;
     int unanswered_ = 0;

@@ -29,6 +29,8 @@
 #include "travel/flight_order.h"
 #include "travel/flight_payment.h"
 #include "travel/flight_search.h"
+#include "travel/real_windows.h"
+#include "travel/train_steps.h"
 #include "travel/travel_screens.h"
 
 namespace tago {
@@ -452,6 +454,60 @@ TEST_F(FlightScreens, APaymentCodeOfFourCharactersSendsNothing) {
     Child<QPushButton>(&payment, "btnProses")->click();
     EXPECT_EQ(demo.ui.Messages().back().text, "Kode Pembayaran yang Anda masukan terlalu pendek.");
     EXPECT_EQ(demo.Received().size(), before);
+}
+
+// The flight windows over the console, with the real message windows (see real_windows.h).
+class FlightWindowMessages : public FlightScreens, public test::RealWindows {
+  protected:
+    void SetUp() override {
+        FlightScreens::SetUp();
+        console.show();
+    }
+    void TearDown() override {
+        demo.ui.ShowIn(nullptr);
+        FlightScreens::TearDown();
+    }
+};
+
+// A message answered inside the flight booking window returns to it: the window stays open with
+// what was typed, and nothing is booked; the cashier's own "BATAL" (with its question) leaves.
+TEST_F(FlightWindowMessages, AMessageReturnsToTheBookingWindow) {
+    AppContext& c = demo.ctx();
+    c.console.ProductCode = "PESAWAT";
+    c.channel.SelectEndpoint(c.channelState.ServiceEndpoint[26]);
+    screen = qobject_cast<Tf_pesawat*>((*c.screens.Find("Tf_pesawat"))(c, console.area));
+    ASSERT_NE(screen, nullptr);
+    screen->pollInterval = 0;
+    screen->execDialog = ExecDialog();
+    screen->show();
+    Search("Garuda  -  GA");
+    ASSERT_GE(Grid("grdData")->rowCount(), 1);
+    bool open = false;
+    bool left = false;
+    std::string email;
+    // From here on the messages show in their windows (the search's own notes did not).
+    demo.ui.ShowIn(&windows);
+    InApplication([&] {
+        OnNextWindow<Tf_pesawat_order>([&](Tf_pesawat_order* d) {
+            Type(d, "txtEmailPemesan", "budi@contoh.id");
+            AnswerNextMessage();
+            QTest::mouseClick(Child<QPushButton>(d, "btnBooking"), Qt::LeftButton);
+            QTest::qWait(200);
+            open = d->isVisible();
+            email = FromQString(Child<QLineEdit>(d, "txtEmailPemesan")->text());
+            if (!open) return;
+            AnswerNextMessage(true);
+            QTest::mouseClick(Child<QPushButton>(d, "btnBatal"), Qt::LeftButton);
+            left = d->isHidden();
+        });
+        screen->grdDataDblClick(0);
+    });
+    EXPECT_TRUE(Shown("MAAF, NAMA BELUM DIISI!"));
+    EXPECT_TRUE(open);
+    EXPECT_EQ(email, "budi@contoh.id");
+    EXPECT_TRUE(left);
+    EXPECT_TRUE(Bookings().empty());
+    EXPECT_EQ(Payment(), nullptr);
 }
 
 TEST_F(FlightScreens, EveryFieldAndButtonHasANameAndTheScreensFit) {

@@ -22,6 +22,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "console/menu_utama.h"
 #include "core/payment_journal.h"
@@ -30,10 +31,13 @@
 #include "print/printer_sink_sim.h"
 #include "sim/web/catalogue_server.h"
 #include "support/demo_context.h"
+#include "travel/real_windows.h"
+#include "travel/flight_payment.h"
 #include "travel/insurance_confirm.h"
 #include "travel/train_booking_screen.h"
 #include "travel/train_payment.h"
 #include "travel/train_seat_map.h"
+#include "travel/train_steps.h"
 #include "travel/train_timetable.h"
 #include "travel/travel_screens.h"
 
@@ -89,7 +93,11 @@ class TrainScreens : public ::testing::Test {
         ASSERT_NE(factory, nullptr);
         screen = qobject_cast<Tf_kaiBaru*>((*factory)(c, nullptr));
         ASSERT_NE(screen, nullptr);
-        // Modal windows are driven by the scripts queued for them, in order.
+        DriveDialogs();
+        screen->show();
+    }
+    // Modal windows are driven by the scripts queued for them, in order.
+    void DriveDialogs() {
         screen->execDialog = [this](QDialog& dialog) {
             dialog.show();
             EXPECT_FALSE(scripts.empty()) << dialog.objectName().toStdString();
@@ -101,7 +109,6 @@ class TrainScreens : public ::testing::Test {
             dialog.hide();
             return dialog.result();
         };
-        screen->show();
     }
 
     void Search(const char* from, const char* to, const QDate& date, int adults, int infants,
@@ -279,7 +286,7 @@ TEST_F(TrainScreens, OneWayTwoAdultsOneInfantBookedSeatedInsuredAndPaidOnce) {
 
     EXPECT_EQ(bookedSummary,
               "PERGI : ARGO PARAHYANGAN\nNO PEMESANAN : KAI240520000011\nKODE BOOKING : "
-              "731100000001\n  BUDI SANTOSO - EKSEKUTIF - GERBONG 1 - KURSI 1 C\n  SITI AMINAH - "
+              "PG0001\n  BUDI SANTOSO - EKSEKUTIF - GERBONG 1 - KURSI 1 C\n  SITI AMINAH - "
               "EKSEKUTIF - GERBONG 1 - KURSI 1 D\n\n");
     EXPECT_EQ(seatChangeSaid, "PERUBAHAN KURSI BERHASIL\rEKS-1 2A\rEKS-1 1D");
     EXPECT_NE(insuranceShown.find("PREMI RP.15.000,-"), std::string::npos);
@@ -440,6 +447,137 @@ TEST_F(TrainScreens, LeavingUnpaidCancelsTheBookingExactlyOnce) {
     EXPECT_EQ(demo.train.Cancellations(), static_cast<int>(ways.size()));
 }
 
+// The train windows over the console, with the real message windows (see real_windows.h).
+class TravelWindowMessages : public TrainScreens, public test::RealWindows {
+  protected:
+    void SetUp() override {
+        TrainScreens::SetUp();
+        demo.ui.ShowIn(&windows);
+        console.show();
+    }
+    void TearDown() override {
+        demo.ui.ShowIn(nullptr);
+        TrainScreens::TearDown();
+    }
+
+    // The timetable in the console, its windows run as the program runs them.
+    void OpenInConsole() {
+        AppContext& c = demo.ctx();
+        c.console.ProductCode = "KERETA";
+        c.channel.SelectEndpoint(c.channelState.ServiceEndpoint[13]);
+        screen = qobject_cast<Tf_kaiBaru*>((*c.screens.Find("Tf_kaiBaru"))(c, console.area));
+        ASSERT_NE(screen, nullptr);
+        screen->execDialog = ExecDialog();
+        screen->show();
+    }
+};
+
+// A message answered inside the booking window or the seat map returns to that window: it stays
+// open with what was typed, and nothing is cancelled at the host. Only the cashier's own leaving
+// ("&BATAL" with its question) cancels, once.
+TEST_F(TravelWindowMessages, AMessageReturnsToItsTravelWindow) {
+    OpenInConsole();
+    Search("GMR-GAMBIR", "BD-BANDUNG", QDate(2024, 5, 20), 1, 0);
+    ASSERT_GE(Grid("gridPergi")->rowCount(), 1);
+    struct Observed {
+        bool bookingOpen = false;
+        std::string phone;
+        bool mapOpen = false;
+        int cancelsAfterMessage = -1;
+    } seen;
+    InApplication([&] {
+        OnNextWindow<Tf_KeretaApi_Booking>([&](Tf_KeretaApi_Booking* d) {
+            Type(d, "txtTelpPemesan", "081234567890");
+            AnswerNextMessage();
+            QTest::mouseClick(Child<QPushButton>(d, "btnBooking"), Qt::LeftButton);
+            QTest::qWait(200);
+            seen.bookingOpen = d->isVisible();
+            seen.phone = FromQString(Child<QLineEdit>(d, "txtTelpPemesan")->text());
+            if (!seen.bookingOpen) return;
+            FillPassengers(d, 1, 0, "081234567890");
+            QTest::mouseClick(Child<QPushButton>(d, "btnBooking"), Qt::LeftButton);
+            OnNextWindow<Tf_KeretaApiSeatMap>([&](Tf_KeretaApiSeatMap* map) {
+                ASSERT_EQ(map->StateOf(1), Tf_KeretaApiSeatMap::SeatState::Taken);
+                AnswerNextMessage();
+                QTest::mouseClick(Child<QPushButton>(map, "K001"), Qt::LeftButton);
+                QTest::qWait(200);
+                seen.mapOpen = map->isVisible();
+                seen.cancelsAfterMessage = demo.train.CancellationsOf(kFirstBooking);
+                if (!seen.mapOpen) return;
+                AnswerNextMessage(true);  // "APAKAH ANDA YAKIN ... PEMBATALAN ...?"
+                QTest::mouseClick(Child<QPushButton>(map, "btnBatal"), Qt::LeftButton);
+            });
+            QTest::mouseClick(Child<QPushButton>(d, "btnPilihKursi"), Qt::LeftButton);
+        });
+        Pesan("gridPergi", 0)->click();
+    });
+    EXPECT_TRUE(Shown("NAMA PEMESAN MASIH KOSONG"));
+    EXPECT_TRUE(seen.bookingOpen);
+    EXPECT_EQ(seen.phone, "081234567890");
+    EXPECT_TRUE(Shown("KURSI SUDAH TERISI,SILAHKAN MEMESAN KURSI YANG LAIN."));
+    EXPECT_TRUE(seen.mapOpen);
+    EXPECT_EQ(seen.cancelsAfterMessage, 0);
+    EXPECT_EQ(demo.train.CancellationsOf(kFirstBooking), 1);
+    EXPECT_TRUE(console.isVisible());
+}
+
+// While a booking waits on its payment screen the console opens nothing over it (another
+// product, the same one again, a shortcut, another connection) and does not end: it shows the
+// payment screen and says why, and prepares nothing for another product. The cashier's own
+// "&TUTUP" cancels the booking once; then the console opens screens again.
+TEST_F(TrainScreens, TheConsoleKeepsABookingThatWaitsForPayment) {
+    AppContext& c = demo.ctx();
+    c.config.ConfigTypePP = "1";
+    TF_MenuUtama console(c);
+    console.execDialog = [](QDialog&) { return 0; };
+    console.resize(1366, 768);
+    console.show();
+    console.RunAction("actKAISeat");
+    screen = console.findChild<Tf_kaiBaru*>();
+    ASSERT_NE(screen, nullptr);
+    DriveDialogs();
+    Search("GMR-GAMBIR", "BD-BANDUNG", QDate(2024, 5, 20), 1, 0);
+    scripts.push_back(Book(1, 0, "081234567890", "btnBooking"));
+    scripts.push_back(AcceptInsurance());
+    Pesan("gridPergi", 0)->click();
+    QPointer<Tf_KeretaAPI_inquiry> payment = Payment();
+    ASSERT_NE(payment, nullptr);
+    const std::string port = c.channelState.CurrentPort;
+    const std::string waits =
+        "F02:I-TR:100 PEMESANAN TIKET MASIH MENUNGGU PEMBAYARAN.\r\nSELESAIKAN PEMBAYARAN ATAU "
+        "BATALKAN DENGAN TOMBOL TUTUP PADA LAYAR PEMBAYARAN TERLEBIH DAHULU.";
+    for (const char* action : {"actKAISeat", "actTiketPesawat", "imgMenu2", "actKoneksi2"}) {
+        SCOPED_TRACE(action);
+        demo.ui.Clear();
+        console.RunAction(action);
+        EXPECT_EQ(demo.ui.Texts(), std::vector<std::string>{waits});
+        ASSERT_FALSE(payment.isNull());
+        EXPECT_TRUE(payment->isVisible());
+        EXPECT_EQ(c.channelState.CurrentPort, port);
+    }
+    demo.ui.Clear();
+    console.buKeluarClick();
+    EXPECT_EQ(demo.ui.Texts(), std::vector<std::string>{waits});
+    EXPECT_TRUE(console.isVisible());
+    EXPECT_EQ(demo.train.CancellationsOf(kFirstBooking), 0);
+
+    Child<QPushButton>(payment, "BitBtn2")->click();
+    EXPECT_EQ(demo.train.CancellationsOf(kFirstBooking), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    demo.ui.Clear();
+    console.RunAction("actKAISeat");
+    EXPECT_TRUE(demo.ui.Texts().empty());
+    EXPECT_NE(console.Screen("Tf_kaiBaru"), nullptr);
+
+    // A flight booking waiting on its payment screen is kept the same way.
+    auto* flight =
+        new Tf_pesawat_payment(c, "321000000001", "0210", "", {}, nullptr, console.pUtama);
+    flight->show();
+    console.RunAction("actKAISeat");
+    EXPECT_EQ(demo.ui.Texts(), std::vector<std::string>{waits});
+    delete flight;
+}
+
 TEST_F(TrainScreens, ClosingTheBookingScreenBeforeBookingLeavesNothingAtTheHost) {
     Open();
     Search("GMR-GAMBIR", "BD-BANDUNG", QDate(2024, 5, 20), 1, 0);
@@ -578,6 +716,12 @@ TEST_F(TrainScreens, ReturnJourneySeatedLegByLegAndTwoTicketSheets) {
     Pesan("gridPulang", 0)->click();  // leaves 17:00
     ASSERT_EQ(captions.size(), 2u);
     EXPECT_EQ(captions[1], "PERJALANAN PULANG\nBD-BANDUNG   KE   GMR-GAMBIR");
+    // Each leg shows its own booking code, never the payment key.
+    EXPECT_NE(bookedSummary.find("PERGI : ARGO PARAHYANGAN\nNO PEMESANAN : "), std::string::npos)
+        << bookedSummary;
+    EXPECT_NE(bookedSummary.find("\nKODE BOOKING : PG0001\n"), std::string::npos) << bookedSummary;
+    EXPECT_NE(bookedSummary.find("\nKODE BOOKING : PL0001\n"), std::string::npos) << bookedSummary;
+    EXPECT_EQ(bookedSummary.find(kFirstBooking), std::string::npos) << bookedSummary;
     EXPECT_EQ(Seen("01")[0].e120, "20240520-GMR-BD-0020-E-A" + Blanks(6) +
                                       "20240520-BD-GMR-0021-E-A" + Blanks(6) + "210");
     ASSERT_EQ(Seen("03").size(), 2u);

@@ -12,6 +12,14 @@
 
 namespace tago {
 
+// A message answered while the only other windows shown belong to a parent (the console over
+// the hidden login window, a travel window over the console) would otherwise count as the last
+// window closed: the application would try to end and close those windows, which a travel
+// window takes as the cashier leaving it.
+void KeepApplicationRunning(QWidget& window) {
+    window.setAttribute(Qt::WA_QuitOnClose, false);
+}
+
 QString DisplayText(const std::string& text) {
     std::string t = ReplaceAll(text, "\r\n", "\n");
     t = ReplaceAll(t, "\r", "\n");
@@ -20,6 +28,7 @@ QString DisplayText(const std::string& text) {
 
 MessageWindow::MessageWindow(const OperatorMessage& message, QWidget* parent) : QDialog(parent) {
     setModal(true);
+    KeepApplicationRunning(*this);
     setWindowTitle(ToQString(message.title));
     setWindowFlags(windowFlags() & ~Qt::WindowCloseButtonHint & ~Qt::WindowContextHelpButtonHint);
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -104,6 +113,7 @@ int WidgetOperatorUi::Present(const OperatorMessage& message) {
 int WidgetOperatorUi::AskAbortRetryIgnore(const std::string& text) {
     QMessageBox box(QMessageBox::Warning, ToQString("Konfirmasi"), DisplayText(text),
                     QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
+    KeepApplicationRunning(box);
     box.setDefaultButton(QMessageBox::Retry);
     switch (box.exec()) {
         case QMessageBox::Retry:
@@ -118,6 +128,7 @@ int WidgetOperatorUi::AskAbortRetryIgnore(const std::string& text) {
 bool WidgetOperatorUi::AskOkCancel(const std::string& text) {
     QMessageBox box(QMessageBox::Question, ToQString("Konfirmasi"), DisplayText(text),
                     QMessageBox::Ok | QMessageBox::Cancel);
+    KeepApplicationRunning(box);
     box.setDefaultButton(QMessageBox::Ok);
     return box.exec() == QMessageBox::Ok;
 }

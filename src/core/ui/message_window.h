@@ -10,6 +10,10 @@ class QPushButton;
 
 namespace tago {
 
+// A window of the operator's answer (a message, a question) never counts as the application's
+// last window: closing it leaves every other window as it was.
+void KeepApplicationRunning(QWidget& window);
+
 // Display form of a message text: "\r\n" and lone "\r" become line breaks.
 QString DisplayText(const std::string& text);
 
