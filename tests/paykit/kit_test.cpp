@@ -317,10 +317,10 @@ TEST(RunEndingTest, SuccessTextOnlyWithoutAnUnknownOutcome) {
         std::vector<std::string> customers;
         bool success;
     } cases[] = {
-        {{"531100000001"}, true},                                // paid
-        {{"531100000001", "531100000009"}, true},                // paid, refused
-        {{"531100000016"}, false},                               // debited, connection closed
-        {{"531100000001", "531100000017"}, false},               // paid, another processing code
+        {{"531100000001"}, true},                                   // paid
+        {{"531100000001", "531100000009"}, true},                   // paid, refused
+        {{"531100000016"}, false},                                  // debited, connection closed
+        {{"531100000001", "531100000017"}, false},                  // paid, another processing code
         {{"531100000016", "531100000001", "531100000016"}, false},  // held back by the first
     };
     for (const auto& c : cases) {
