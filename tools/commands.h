@@ -15,6 +15,7 @@ int ConfigCommand(const SiteProfile& site, const Args& args);
 int LogCommand(const SiteProfile& site, const Args& args);
 int IsoCommand(const SiteProfile& site, const Args& args);
 int JournalCommand(const Args& args);
+void JournalHelp();
 int ReceiptCommand(const SiteProfile& site, const Args& args);
 void ReceiptHelp();
 

@@ -45,8 +45,7 @@ void PrintHelp() {
         "  iso pack [--mti MTI | --kind N]    N=value lines in, the packed body out\n"
         "  iso unpack                         a body line in, N=value lines out\n"
         "  iso describe                       the same with element names, secrets masked\n"
-        "  journal [FILE]                     payments with an unknown outcome, in clear\n"
-        "                                     (default payment-journal.txt)\n"
+        "  journal [--open] [FOLDER | FILE]   every payment and its state\n"
         "  receipt [OPTIONS] < TEXT           what the printer gets for a receipt\n"
         "Every command answers --help. The site profile is FILE of --site, else $TAGO_SITE,\n"
         "else /etc/tago/site.ini when installed, else ./site.ini. Files are taken from the\n"
@@ -85,10 +84,7 @@ void PrintCommandHelp(const std::string& command) {
             "  unpack    prints the elements of a body, one N=value a line\n"
             "  describe  the same with element names; passwords, PINs and tokens masked");
     } else if (command == "journal") {
-        std::puts(
-            "usage: tago-tool journal [FILE]\n"
-            "  prints the payments whose outcome is unknown, one a line, in clear\n"
-            "  FILE  the payment journal (default payment-journal.txt in the working folder)");
+        tago::tool::JournalHelp();
     } else {
         PrintHelp();
     }
