@@ -1,31 +1,106 @@
 #include <cstdio>
 
+#include <QFileInfo>
+
 #include "commands.h"
 #include "core/payment_journal.h"
 
 namespace tago::tool {
+namespace {
 
-// The journal of payments with an unknown outcome, one payment a line, in clear.
-int JournalCommand(const Args& args) {
-    if (args.size() > 1) return Usage("tago-tool journal [FILE]");
-    const std::string path = args.empty() ? std::string(kPaymentJournalFile) : args[0];
-    const auto lines = ReadJournal(path);
-    if (!lines) return Fail("cannot read " + path);
-    int bad = 0;
-    for (const std::string& line : *lines) {
-        const auto p = ParseJournalLine(line);
-        if (!p) {
-            std::printf("(unreadable line) %s\n", line.c_str());
-            ++bad;
-            continue;
-        }
-        std::printf("%s  operator %s  product %s  customer %s  amount %s  STAN %s  RRN %s  (%s)\n",
-                    p->time.toString("yyyy-MM-dd HH:mm:ss").toStdString().c_str(),
-                    p->operatorId.c_str(), p->productCode.c_str(), p->customer.c_str(),
-                    FormatRupiah(p->amount).c_str(), p->stan.c_str(), p->rrn.c_str(),
-                    p->reason.c_str());
+constexpr const char* kJournalUsage = "tago-tool journal [--open] [FOLDER | FILE]";
+
+void JournalHelp() {
+    std::printf(
+        "%s\n"
+        "  Every payment of the payment journal with its current state, one a line, in clear.\n"
+        "  --open   only payments whose outcome is unknown and not settled yet (and any left\n"
+        "           in flight by a program that stopped: the client marks them unknown when\n"
+        "           it starts)\n"
+        "  FOLDER   the client's working folder (default: the current folder)\n"
+        "  FILE     a journal file of another name\n"
+        "  The journal is only read, never changed. A line that cannot be read (cut short by\n"
+        "  a crash) is reported and the rest is listed.\n",
+        kJournalUsage);
+}
+
+std::string StateText(const JournalRecord& r) {
+    switch (r.state) {
+        case JournalState::Sending:
+            return "SENDING, NO OUTCOME YET";
+        case JournalState::Paid:
+            return "PAID";
+        case JournalState::Refused:
+            return "REFUSED";
+        case JournalState::NotSent:
+            return "NOT SENT";
+        case JournalState::Unknown:
+            return "UNKNOWN, OPEN";
+        case JournalState::SettledPaid:
+            return "SETTLED: PAID";
+        case JournalState::SettledNotPaid:
+            return "SETTLED: NOT PAID";
+        case JournalState::SettledByHand:
+            return "SETTLED BY HAND";
     }
-    return bad == 0 ? 0 : 1;
+    return "?";
+}
+
+void PrintRecord(const JournalRecord& r) {
+    const JournalPayment& p = r.payment;
+    std::string line = p.time.toString("yyyy-MM-dd HH:mm:ss").toStdString() + "  " + StateText(r) +
+                       "  id " + p.id + "  operator " + p.operatorId;
+    if (!p.paymentPoint.empty()) line += "  point " + p.paymentPoint;
+    line += "  product " + p.productCode + "  customer " + p.customer + "  amount " +
+            FormatRupiah(p.amount) + "  STAN " + p.stan + "  RRN " + p.rrn;
+    if (!p.screen.empty()) line += "  screen " + p.screen;
+    if (!r.reason.empty()) line += "  (" + r.reason + ")";
+    std::printf("%s\n", line.c_str());
+}
+
+}  // namespace
+
+// The payment journal in clear: every payment with its state, or only the open ones.
+int JournalCommand(const Args& args) {
+    bool openOnly = false;
+    std::string where;
+    for (const std::string& a : args) {
+        if (a == "--help" || a == "-h") {
+            JournalHelp();
+            return 0;
+        }
+        if (a == "--open") {
+            openOnly = true;
+        } else if (where.empty() && !a.empty() && a[0] != '-') {
+            where = a;
+        } else {
+            return Usage(kJournalUsage);
+        }
+    }
+    std::string folder = "./";
+    std::string name(kPaymentJournalFile);
+    if (!where.empty()) {
+        const QFileInfo info(QString::fromStdString(where));
+        if (info.isDir()) {
+            folder = where + (where.back() == '/' ? "" : "/");
+        } else {
+            folder = info.absolutePath().toStdString() + "/";
+            name = info.fileName().toStdString();
+        }
+    }
+    PaymentJournal journal(folder, name);
+    if (!journal.Load(QDateTime::currentDateTime(), true))
+        return Fail("cannot read " + journal.Path());
+    for (const std::string& torn : journal.TornLines())
+        std::printf("(unreadable line, skipped) %s\n", torn.c_str());
+    int shown = 0;
+    for (const JournalRecord& r : journal.All()) {
+        if (openOnly && !r.Open() && r.state != JournalState::Sending) continue;
+        PrintRecord(r);
+        ++shown;
+    }
+    if (shown == 0) std::printf("nothing open\n");
+    return 0;
 }
 
 }  // namespace tago::tool

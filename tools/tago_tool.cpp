@@ -28,8 +28,7 @@ void PrintHelp() {
         "  iso pack [--mti MTI | --kind N]    N=value lines in, the packed body out\n"
         "  iso unpack                         a body line in, N=value lines out\n"
         "  iso describe                       the same with element names, secrets masked\n"
-        "  journal [FILE]                     payments with an unknown outcome, in clear\n"
-        "                                     (default payment-journal.txt)\n"
+        "  journal [--open] [FOLDER | FILE]   every payment and its state (journal --help)\n"
         "  receipt [OPTIONS] < TEXT           what the printer gets for a receipt (receipt --help)\n"
         "The site profile is FILE of --site, else $TAGO_SITE, else ./site.ini.");
 }

@@ -206,6 +206,8 @@ void CollectiveBatchScreen::cbxTambahAnggotaChange() {
         if (extraColumn_ >= 0)
             gridPelanggan->SetCell(row, extraColumn_,
                                    kind == CollectiveKind::Bpjs ? f[6] : product);
+        // A member whose earlier payment is unknown stays listed, marked, and is not paid.
+        MarkOpenUnknown(ctx_, *gridPelanggan, row, CustomerKey(product, id));
     }
     ShowTotal();
 }
@@ -293,6 +295,7 @@ PaymentOutcome CollectiveBatchScreen::PayRow(int row, Tally& tally) {
     }
     Log("payment " + logId + " 4." + inquiry.Element(4));
     PaymentAsk ask;
+    ask.screen = metaObject()->className();
     ask.inquiryBody = inquiry.body;
     ask.amount = amount;
     ask.e120 = phone;

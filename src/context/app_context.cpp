@@ -1,5 +1,6 @@
 #include "context/app_context.h"
 
+#include "core/clock.h"
 #include "core/operator_messages.h"
 #include "core/site_profile.h"
 #include "host/busy_indicator.h"
@@ -55,6 +56,7 @@ AppContext::AppContext(const AppServices& services, HostProfile profile, FtpAcco
       platform(services.platform),
       programFolder(services.programFolder),
       log(programFolder, clock, site.LogKey()),
+      journal(programFolder),
       store(programFolder + "apps.cfg", site.ConfigPassPhrase()),
       hostProfile(std::move(profile)),
       signer(hostProfile.Signature, platform, site.ConfigPassPhrase(), debugMode),
@@ -68,6 +70,14 @@ AppContext::AppContext(const AppServices& services, HostProfile profile, FtpAcco
       printerProfile(std::move(printing)) {
     startup.DebugMode = debugMode;
     channelSettings.DebugMode = debugMode;
+    // Payments the last run sent without an outcome become unknown here, before any screen
+    // can pay. A journal that cannot be read lets no payment leave (RecordSending refuses).
+    if (!journal.Load(clock.Now()))
+        log.WriteActivityLog("[JURNAL] jurnal pembayaran " + journal.Path() +
+                             (journal.Loaded() ? " tidak dapat ditulisi" : " tidak dapat dibaca"));
+    else if (!journal.TornLines().empty())
+        log.WriteActivityLog("[JURNAL] baris rusak di jurnal pembayaran: " +
+                             std::to_string(journal.TornLines().size()));
     UseRawSink(MakeRawPrintSink(printerProfile));
 }
 

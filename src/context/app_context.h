@@ -12,6 +12,7 @@
 #include "context/screens.h"
 #include "core/activity_log.h"
 #include "core/config_store.h"
+#include "core/payment_journal.h"
 #include "core/startup.h"
 #include "host/channel.h"
 #include "host/host_profile.h"
@@ -115,6 +116,8 @@ class AppContext {
 
     // Services of the run.
     ActivityLog log;
+    // Every payment, written ahead of its request; read once when the run starts.
+    PaymentJournal journal;
     const ConfigStore store;
     const HostProfile hostProfile;
     RequestSigner signer;

@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kStateRole = Qt::UserRole + 1;
 constexpr int kResponseRole = Qt::UserRole;
+constexpr int kNoteRole = Qt::UserRole + 2;
 
 }  // namespace
 
@@ -190,8 +191,25 @@ void BillGrid::RemoveBillRow(int row) {
 }
 
 void BillGrid::Renumber() {
-    for (int r = 0; r < rowCount(); ++r)
-        SetCell(r, 0, std::to_string(r + 1));
+    for (int r = 0; r < rowCount(); ++r) {
+        const std::string note = RowNote(r);
+        SetCell(r, 0, std::to_string(r + 1) + (note.empty() ? "" : " " + note));
+    }
+}
+
+void BillGrid::SetRowNote(int row, std::string_view note) {
+    if (row < 0 || row >= rowCount()) return;
+    filling_ = true;
+    ItemAt(row, 0)->setData(kNoteRole, ToQString(note));
+    for (int c = 0; c < columnCount(); ++c)
+        ItemAt(row, c)->setToolTip(ToQString(note));
+    filling_ = false;
+    Renumber();
+}
+
+std::string BillGrid::RowNote(int row) const {
+    const QTableWidgetItem* it = item(row, 0);
+    return it == nullptr ? std::string() : FromQString(it->data(kNoteRole).toString());
 }
 
 void BillGrid::ClearRows() {

@@ -47,6 +47,11 @@ class BillGrid : public QTableWidget {
     // The row has no check at all: its check cell stays empty (and is never ticked).
     void RemoveCheck(int row);
 
+    // A note shown after the row's number and as every cell's tip (empty: none); kept when
+    // the rows are numbered again.
+    void SetRowNote(int row, std::string_view note);
+    std::string RowNote(int row) const;
+
     RowState State(int row) const;
     void SetState(int row, RowState state);
     bool AnyOpen() const;

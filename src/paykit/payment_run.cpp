@@ -36,6 +36,7 @@ RunTally RunPayments(AppContext& ctx, QWidget& screen, bool& taken, const RunRow
     const ScreenBusy busy(screen, taken);
     if (!busy) return tally;
     tally.started = true;
+    const UnknownWatch watch(ctx);
     {
         const EngineRun run(ctx.engine);
         for (int row = 0; row < rows.count; ++row) {
@@ -65,8 +66,7 @@ RunTally RunPayments(AppContext& ctx, QWidget& screen, bool& taken, const RunRow
             }
         }
         if (options.refreshBalance) ctx.engine.RefreshBalance();
-        if (options.finishedMessage)
-            ShowOperatorMessage(ctx.ui, MessageCode(options.area, 'I'), 64, "");
+        if (options.finishedMessage) ShowTransactionDone(ctx, options.area, watch);
     }
     return tally;
 }
@@ -100,6 +100,12 @@ RunTally RunPayments(AppContext& ctx, QWidget& screen, bool& taken, BillGrid& gr
             grid.SetState(row, RowStateOf(outcome));
     };
     return RunPayments(ctx, screen, taken, run, options);
+}
+
+bool MarkOpenUnknown(const AppContext& ctx, BillGrid& grid, int row, std::string_view customerKey) {
+    const bool open = HasOpenUnknown(ctx, customerKey);
+    grid.SetRowNote(row, open ? kOpenUnknownMark : std::string_view());
+    return open;
 }
 
 std::vector<std::vector<int>> RowGroups(const BillGrid& grid, int groupColumn) {

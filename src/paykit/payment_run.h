@@ -2,7 +2,8 @@
 // most once. The run holds the screen (disabled, a second press does nothing), goes over the
 // rows once in order, pays each row that is still open through the screen's own step, marks it
 // paid / refused / unknown as it goes, and at the end refreshes the deposit and says
-// "TRANSAKSI SELESAI" (catalogue 64). A closing cut-off during the run refuses the later
+// "TRANSAKSI SELESAI" (catalogue 64), or, when a payment turned unknown in the run, that it
+// did (ShowTransactionDone). A closing cut-off during the run refuses the later
 // payments and restarts the program only after the run.
 #pragma once
 
@@ -47,7 +48,7 @@ struct RunTally {
 struct RunOptions {
     std::string_view area = kProductArea;
     bool refreshBalance = true;
-    bool finishedMessage = true;  // area ":I-TR" 64 at the end
+    bool finishedMessage = true;  // ShowTransactionDone at the end
     // Asked before an open row is paid, with the row and how many rows this run has paid
     // already; false ends the run there (the rows left stay open).
     std::function<bool(int row, int paidSoFar)> beforeRow;
@@ -61,6 +62,11 @@ struct RunRows {
     std::function<PaymentOutcome(int row)> pay;
     std::function<void(int row, PaymentOutcome outcome)> mark;
 };
+
+// A listed row whose customer key has an open unknown payment gets the note "STATUS TIDAK
+// DIKETAHUI" before the cashier takes cash (the payment itself is held back by PayOnce).
+// True when the row was marked.
+bool MarkOpenUnknown(const AppContext& ctx, BillGrid& grid, int row, std::string_view customerKey);
 
 // screen and taken: the screen held for the run (see ScreenBusy).
 RunTally RunPayments(AppContext& ctx, QWidget& screen, bool& taken, const RunRows& rows,

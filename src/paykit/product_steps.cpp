@@ -141,6 +141,7 @@ PaymentOutcome BuyAddOnInsurance(AppContext& ctx, const AddOnInsurance& purchase
     ask.amount = purchase.price;
     ask.productCode = purchase.productCode;
     ask.customer = purchase.customer;
+    ask.screen = "asuransi " + purchase.referenceText;
     const PaymentResult result = PayOnce(ctx, ask, area);
     if (result.outcome == PaymentOutcome::Paid)
         PrintReplyReceipt(ctx, result.reply, result.reply.Element(62),

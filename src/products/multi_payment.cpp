@@ -366,6 +366,7 @@ bool Tf_multipayment::AddRows(const ProductReply& reply, const std::string& code
         sgPerorangan_->SetCell(row, colPcode, bill.productCode);
         sgPerorangan_->SetCell(row, colId, std::to_string(rowGroup));
         sgPerorangan_->SetStoredResponse(row, reply.body);
+        MarkOpenUnknown(ctx_, *sgPerorangan_, row, CustomerKey(bill.productCode, bill.customer));
         for (int column = colNo; column <= colTotTagihan; ++column)
             if (QTableWidgetItem* item = sgPerorangan_->item(row, column))
                 item->setToolTip(ToQString(hint));
@@ -430,6 +431,7 @@ PaymentOutcome Tf_multipayment::PayGroup(const std::vector<int>& rows,
         body = stored;
     }
     PaymentAsk ask;
+    ask.screen = metaObject()->className();
     ask.inquiryBody = body;
     ask.amount = amount;
     ask.productCode = code;
@@ -458,8 +460,17 @@ PaymentOutcome Tf_multipayment::PayGroup(const std::vector<int>& rows,
             PrintReplyReceipt(ctx_, sheet, sheet.Element(62), Copy(sheet.Element(48), 1, 6));
             element48 = sheet.Element(48);
         } else {
-            summary.push_back(SummaryEntry{false, customer, period,
-                                           sheet.replied ? sheet.Element(62) : std::string()});
+            SummaryEntry entry{false, customer, period,
+                               sheet.replied ? sheet.Element(62) : std::string()};
+            if (paid.outcome == PaymentOutcome::Unknown) {
+                entry.note = SummaryEntry::Unknown;
+            } else if (k > 0) {
+                entry.note = SummaryEntry::SheetToPrintAgain;
+                entry.sheet = k + 1;
+            } else if (paid.blockedByOpenUnknown) {
+                entry.hostText = "TIDAK DIKIRIM, STATUS PEMBAYARAN SEBELUMNYA TIDAK DIKETAHUI";
+            }
+            summary.push_back(entry);
         }
     }
     return paid.outcome;

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "core/payment_journal.h"
 #include "host/iso8583.h"
 #include "products/water_telecom_records.h"
 #include "txn/column_record.h"
@@ -225,7 +226,20 @@ std::string SummaryHtml(const std::vector<SummaryEntry>& entries) {
             html += " IDPEL <font color=\"#115f07\"><b>" + EscapeHtml(e.customer) +
                     "</b></font>, PERIODE " + EscapeHtml(e.period) + " BERHASIL<br>";
     for (const SummaryEntry& e : entries)
-        if (!e.paid)
+        if (!e.paid && e.note == SummaryEntry::SheetToPrintAgain)
+            html += " IDPEL <font color=\"#115f07\"><b>" + EscapeHtml(e.customer) +
+                    "</b></font>, PERIODE " + EscapeHtml(e.period) + " BERHASIL, STRUK LEMBAR " +
+                    std::to_string(e.sheet) + " BELUM TERCETAK [<b>" +
+                    EscapeHtml(e.hostText.empty() ? "TIDAK MENDAPAT RESPONSE" : e.hostText) +
+                    "</b>] - CETAK ULANG LEMBAR INI<br>";
+    for (const SummaryEntry& e : entries)
+        if (!e.paid && e.note == SummaryEntry::Unknown)
+            html += " IDPEL <font color=\"#c05800\"><b>" + EscapeHtml(e.customer) +
+                    "</b></font>, PERIODE " + EscapeHtml(e.period) +
+                    " STATUS TIDAK DIKETAHUI [<b>JANGAN DIBAYAR ULANG, SELESAIKAN DI MENU " +
+                    std::string(kSettleMenuItem) + "</b>]<br>";
+    for (const SummaryEntry& e : entries)
+        if (!e.paid && e.note == SummaryEntry::None)
             html += " IDPEL <font color=\"#FF0000\"><b>" + EscapeHtml(e.customer) +
                     "</b></font>, PERIODE " + EscapeHtml(e.period) + " GAGAL [<b>" +
                     EscapeHtml(e.hostText.empty() ? "TIDAK MENDAPAT RESPONSE" : e.hostText) +

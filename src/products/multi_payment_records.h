@@ -84,12 +84,20 @@ std::string RowHintHtml(std::string_view storedResponse);
 
 // One line of the run's summary.
 struct SummaryEntry {
+    enum Note {
+        None,
+        Unknown,           // the group's payment may have been carried out: never "GAGAL"
+        SheetToPrintAgain  // the group is paid; only this further sheet did not come
+    };
     bool paid = false;
     std::string customer;
     std::string period;
     std::string hostText;  // failures: element 62 of the reply, empty when none came
+    Note note = None;
+    int sheet = 0;  // of SheetToPrintAgain: the sheet's number, from 1
 };
-// "<p>", the successes, then the failures, each line ending in "<br>", then "</p>".
+// "<p>", the successes, the sheets to print again, the unknown outcomes, then the failures,
+// each line ending in "<br>", then "</p>".
 std::string SummaryHtml(const std::vector<SummaryEntry>& entries);
 
 }  // namespace tago

@@ -364,6 +364,7 @@ PaymentOutcome OpenBillScreen::PayBill() {
     Log("Payment  " + line2 + " produk " + LoggedProductCode() +
         " pay:" + FromQString(txtBayar->text()));
     PaymentAsk ask;
+    ask.screen = metaObject()->className();
     ask.inquiryBody = response_;
     ask.amount = open_ ? txtBayar->Numerik() : txtTotal->Numerik();
     ask.productCode = InquiryProductCode();

@@ -188,6 +188,7 @@ void Tf_pln_postpaidfm::AddBillRow(const std::string& response) {
     sgPerorangan_->SetCell(row, colBiayaAsuransi, FormatRupiah(0));
     sgPerorangan_->SetCell(row, colTotTagihan, FormatRupiah(total));
     sgPerorangan_->SetStoredResponse(row, response);
+    MarkOpenUnknown(ctx_, *sgPerorangan_, row, CustomerKey(kProductCode, number));
     // Only where insurance is sold, and only when it has a price, can a row carry it: a hidden
     // or free tick would buy something unseen.
     const bool insurable = InsuranceOffered() && InsurancePrice() > 0;
@@ -280,6 +281,7 @@ PaymentOutcome Tf_pln_postpaidfm::PayRow(const BillRow& row) {
     const std::string id = " id." + row.number + " pc." + kProductCode;
     Log("payment" + id + " 4." + std::to_string(row.amount));
     PaymentAsk ask;
+    ask.screen = metaObject()->className();
     ask.inquiryBody = row.response;
     ask.amount = row.amount;
     ask.productCode = kProductCode;

@@ -221,6 +221,7 @@ void Tf_pln_postpaidfmDetail::buBayarSmartClick() {
     const std::string line = DetailsLine(details, 2);
     Log("Payment id." + line + " pc." + kProductCode + " 4." + cash_->TotalText());
     PaymentAsk ask;
+    ask.screen = metaObject()->className();
     ask.inquiryBody = txtTmpResponse_;
     ask.amount = total;
     ask.productCode = kProductCode;

@@ -551,6 +551,7 @@ void TF_plnprepaidfm::buBayarSmartClick() {
     TIsoAJN inquiry;
     inquiry.Unpack(txtTmpPayment_);
     PaymentAsk ask;
+    ask.screen = metaObject()->className();
     ask.inquiryBody = txtTmpPayment_;
     ask.amount = total - PrepaidInsurancePrice_;
     ask.newE48 = TokenPurchaseRecord(
@@ -564,6 +565,7 @@ void TF_plnprepaidfm::buBayarSmartClick() {
     bool adviceNeeded = false;
     {
         const ScreenBusy busy(*this, busy_);
+        const UnknownWatch watch(ctx_);
         const PaymentResult paid = PayOnce(ctx_, ask);
         const ProductReply& reply = paid.reply;
         if (paid.Paid()) {
@@ -573,7 +575,7 @@ void TF_plnprepaidfm::buBayarSmartClick() {
                                                        TokenEndpoint(), number, name,
                                                        insurancePrice});
             ctx_.engine.RefreshBalance();
-            ShowOperatorMessage(ctx_.ui, "U02:I-TR", 64, "");
+            ShowTransactionDone(ctx_, kProductArea, watch);
         } else if (paid.outcome == PaymentOutcome::Refused) {
             std::string text = ShapeHostText(ReceiptWithStub(reply), {true, LineBreaks::Keep});
             std::string code = reply.Element(39);
@@ -628,6 +630,9 @@ void TF_plnprepaidfm::btnMAdvClick() {
         Log("RC :" + reply.Element(39) + " sBit0:" + reply.Mti() + " sBit3:" + reply.Element(3));
         Log("Advice Manual Resp" + id + ResponseKeys(reply));
         if (Succeeded(reply, kPaymentCode)) {
+            // The host's word on a purchase left unknown: it was carried out.
+            SettleOpenUnknown(ctx_, CustomerKey(kPrepaidCode, number), JournalState::SettledPaid,
+                              "advice: token diterima");
             PrintReplyReceipt(ctx_, reply, ReceiptWithStub(reply), kPrepaidCode);
             ctx_.engine.RefreshBalance();
             ShowOperatorMessage(ctx_.ui, "U02:I-TR", 64, "");
@@ -715,6 +720,7 @@ void TF_plnprepaidfm::btnBayarTaglisClick() {
     TColAJN record;
     record.ParseColumns(inquiry.GetBit(48));
     PaymentAsk ask;
+    ask.screen = metaObject()->className();
     ask.inquiryBody = txtTmpPayment_;
     ask.amount = total;
     ask.productCode = kNonBillCode;

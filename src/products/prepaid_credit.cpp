@@ -310,6 +310,7 @@ void Tf_praindosat::dxButton3Click() {
         if (!busy) return;
         Log("Payment   " + phone + ":" + cash_->TotalText());
         PaymentAsk ask;
+        ask.screen = metaObject()->className();
         ask.inquiryBody = pending_;
         ask.amount = total;
         ask.processingCode = std::string(kPaymentCode);

@@ -373,6 +373,7 @@ void SingleBillScreen::buBayarSmartClick() {
         const ScreenBusy busy(*this, busy_);
         if (!busy) return;
         PaymentAsk ask;
+        ask.screen = metaObject()->className();
         ask.inquiryBody = storedResponse_;
         ask.amount = cash_->Total();
         if (txtNoTelp_ != nullptr) ask.e120 = FromQString(txtNoTelp_->text());

@@ -376,6 +376,8 @@ bool WaterTelecomScreen::AddPdamRows(const ProductReply& reply, bool nextPage) {
         sgPerorangan_->SetCell(row, colBiayaAsuransi, FormatRupiah(0));
         sgPerorangan_->SetCell(row, colTotTagihan, FormatRupiah(month.Total()));
         sgPerorangan_->SetStoredResponse(row, reply.body);
+        MarkOpenUnknown(ctx_, *sgPerorangan_, row,
+                        CustomerKey(Copy(Element48Of(reply.body), 1, 6), bill->number));
         sgPerorangan_->SetCell(row, colGroup, std::to_string(group));
         sgPerorangan_->SetCell(row, colEntry, std::to_string(member_.endpointEntry));
         // The insurance goes with the customer: its check is on the customer's first row.
@@ -435,6 +437,8 @@ void WaterTelecomScreen::AddTelecomRow(const ProductReply& reply, const std::str
     sgPerorangan_->SetCell(row, colAdmin, FormatRupiah(bill->fee));
     sgPerorangan_->SetCell(row, colTotTagihan, FormatRupiah(bill->total));
     sgPerorangan_->SetStoredResponse(row, reply.body);
+    MarkOpenUnknown(ctx_, *sgPerorangan_, row,
+                    CustomerKey(Copy(Element48Of(reply.body), 1, 6), bill->number));
     sgPerorangan_->SetCell(row, colGroup, std::to_string(groupCounter_++));
     // Paid where it was asked: the product's own entry, whatever the box shows by then.
     sgPerorangan_->SetCell(row, colEntry, std::to_string(productEntry_));
@@ -558,6 +562,7 @@ PaymentOutcome WaterTelecomScreen::PayWaterGroup(const std::vector<int>& rows) {
     Log("Payment" + id + " 4." + std::to_string(amount) + " 48.am." + std::to_string(bills) +
         " 48.ad." + std::to_string(fees));
     PaymentAsk ask;
+    ask.screen = metaObject()->className();
     ask.inquiryBody = response;
     ask.amount = amount;
     ask.e121 = pilot_ ? PilotPeriodsText(periods) : std::string();
@@ -616,6 +621,7 @@ PaymentOutcome WaterTelecomScreen::PayTelecomRow(int row) {
         ctx_.channel, ctx_.channelState.ServiceEndpoint[static_cast<std::size_t>(entry)],
         PaidEndpoint());
     PaymentAsk ask;
+    ask.screen = metaObject()->className();
     ask.inquiryBody = response;
     ask.amount = amount;
     ask.productCode = Copy(Element48Of(response), 1, 6);

@@ -316,6 +316,9 @@ void TF_LoginUSER::FollowLogin(LoginOutcome outcome) {
 
 // The console runs modally over the hidden login; leaving it ends the run.
 void TF_LoginUSER::OpenConsole() {
+    // Unknown payments left open (by an earlier run, or a crash) are named before any sale.
+    if (const std::size_t open = ctx_.journal.OpenUnknown().size(); open > 0)
+        ShowOperatorMessage(ctx_.ui, "F01:W-TR", 100, OpenUnknownNotice(open));
     hide();
     if (ctx_.hooks.openConsole)
         ctx_.hooks.openConsole(this);

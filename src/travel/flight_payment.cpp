@@ -120,8 +120,16 @@ void Tf_pesawat_payment::btnProsesClick() {
                             "Kode Pembayaran yang Anda masukan terlalu pendek.");
         return;
     }
+    const bool unsettled = state_ == Unsettled;
     const Due due = Inquire(false);
-    if (state_ == Unsettled && due == Due::No) state_ = Done;
+    if (unsettled && due == Due::No) state_ = Done;
+    if (unsettled && due == Due::Yes) SettledNotPaid();
+}
+
+// Still due at the host after an unknown outcome: that payment was not carried out.
+void Tf_pesawat_payment::SettledNotPaid() {
+    SettleOpenUnknown(ctx_, CustomerKey(kFlightProduct, Trim(FromQString(txtKode_->text()))),
+                      JournalState::SettledNotPaid, "inquiry: masih harus dibayar");
 }
 
 Tf_pesawat_payment::Due Tf_pesawat_payment::Inquire(bool) {
@@ -192,6 +200,7 @@ void Tf_pesawat_payment::txtBayarEnter() {
         // The last payment may have gone through: the host says whether it is still due.
         const Due due = Inquire(false);
         if (due == Due::No) state_ = Done;
+        if (due == Due::Yes) SettledNotPaid();
         return;
     }
     if (state_ != Inquired) {
@@ -212,6 +221,7 @@ void Tf_pesawat_payment::Pay() {
     const int insured = insuranceList_.empty() ? 0 : InsuredCount(insuranceList_);
     const Money premium = static_cast<Money>(insured) * ctx_.session.InsuranceValue;
     PaymentAsk ask;
+    ask.screen = metaObject()->className();
     ask.inquiryBody = inquiryReply_;
     ask.amount = cash_->Total();
     ask.e46 = std::to_string(premium);
@@ -219,6 +229,7 @@ void Tf_pesawat_payment::Pay() {
     ask.productCode = std::string(kFlightProduct);
     ask.customer = code;
     PaymentResult paid;
+    const UnknownWatch watch(ctx_);
     {
         const ScreenBusy busy(*this, busy_);
         const EngineRun run(ctx_.engine);
@@ -237,7 +248,7 @@ void Tf_pesawat_payment::Pay() {
                                kArea);
             ctx_.engine.RefreshBalance();
         }
-        ShowOperatorMessage(ctx_.ui, MessageCode(kArea, 'I'), 64, "");
+        ShowTransactionDone(ctx_, kArea, watch);
     } else if (paid.outcome == PaymentOutcome::Refused) {
         ShowOperatorMessage(ctx_.ui, MessageCode(kArea, 'I'), 100, receipt);
     }

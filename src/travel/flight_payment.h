@@ -55,6 +55,7 @@ class Tf_pesawat_payment : public ProductScreen {
     enum class Due { Yes, No, NoAnswer };
     Due Inquire(bool quiet);
     void Pay();
+    void SettledNotPaid();
     void ClearAll();
     void Leave();
 

@@ -196,6 +196,10 @@ void Tf_KeretaAPI_inquiry::btnInqPostpaidClick() {
     // After an unknown outcome the host's answer settles it: still due, or done.
     if (outcomeUnknown_ && due != Due::NoAnswer) {
         outcomeUnknown_ = false;
+        // Still due at the host: the lost payment was not carried out, the booking may be paid.
+        if (due == Due::Yes)
+            SettleOpenUnknown(ctx_, CustomerKey(kTrainProduct, booking_->bookingCode),
+                              JournalState::SettledNotPaid, "inquiry: masih harus dibayar");
         if (due == Due::No) {
             Log("Payment settled id." + insuranceReference_ + ": tidak dibatalkan");
             booking_->Reset(ctx_.clock.Now());
@@ -236,6 +240,7 @@ void Tf_KeretaAPI_inquiry::buBayarSmartClick() {
                          b.legs[kOutbound].trainName,
                          b.returnJourney ? b.legs[kReturn].trainName : std::string()};
     PaymentAsk ask;
+    ask.screen = metaObject()->className();
     ask.inquiryBody = keptReply_;
     ask.amount = total;
     ask.e120 = PassengerBlock(b);
@@ -244,6 +249,7 @@ void Tf_KeretaAPI_inquiry::buBayarSmartClick() {
     ask.customer = code;
     Log("Payment  " + InfoLine(2) + " produk " + std::string(kTrainProduct) +
         " pay:" + FromQString(cash_->txtBayar->text()));
+    const UnknownWatch watch(ctx_);
     const PaymentResult paid = PayOnce(ctx_, ask, kArea);
     const ProductReply& reply = paid.reply;
     Log("Payment id." + InfoLine(2) + ResponseKeys(reply));
@@ -273,7 +279,7 @@ void Tf_KeretaAPI_inquiry::buBayarSmartClick() {
     ctx_.channel.SelectEndpoint(
         ctx_.channelState.ServiceEndpoint[static_cast<std::size_t>(kTrainEndpointEntry)]);
     ctx_.engine.RefreshBalance();
-    ShowOperatorMessage(ctx_.ui, MessageCode(kArea, 'I'), 64, "");
+    ShowTransactionDone(ctx_, kArea, watch);
     leaving_ = true;
     if (timetable_) timetable_->show();
     close();
@@ -296,6 +302,9 @@ void Tf_KeretaAPI_inquiry::Leave(bool clear) {
             outcomeUnknown_ = due == Due::NoAnswer;
             // Paid, or no answer to tell: never cancelled blindly.
             cancel = due == Due::Yes;
+            if (cancel)
+                SettleOpenUnknown(ctx_, CustomerKey(kTrainProduct, booking_->bookingCode),
+                                  JournalState::SettledNotPaid, "inquiry: masih harus dibayar");
             if (due == Due::No) booking_->Reset(ctx_.clock.Now());
             if (!cancel)
                 Log("Cancel skipped id." + insuranceReference_ + " pc." +

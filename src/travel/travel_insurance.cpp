@@ -36,13 +36,14 @@ void BuyTravelInsurance(AppContext& ctx, const TravelInsurance& purchase, std::s
         ask.newE48 = element48;
         ask.productCode = purchase.productCode;
         ask.customer = purchase.ticketCode + "/" + (fields.size() > 1 ? fields[1] : std::string());
+        ask.screen = "asuransi " + purchase.carrier;
         const PaymentResult bought = PayOnce(ctx, ask, area);
         if (bought.Paid())
             PrintReplyReceipt(ctx, bought.reply, bought.reply.Element(62),
                               Copy(bought.reply.Element(48), 1, 6));
         else if (bought.outcome == PaymentOutcome::Refused)
             ShowOperatorMessage(ctx.ui, MessageCode(area, 'I'), 100, bought.reply.Element(62));
-        else if (bought.outcome == PaymentOutcome::NotSent)
+        else if (bought.outcome == PaymentOutcome::NotSent && !bought.HeldBack())
             ShowOperatorMessage(ctx.ui, MessageCode(area, 'I'), 100,
                                 "TERJADI KENDALA SAAT PEMBELIAN ASURANSI");
         if (bought.reply.replied) element48 = bought.reply.Element(48);

@@ -218,7 +218,7 @@ std::string TransactionEngine::PackPayment(std::string_view inquiryBody, Money a
 std::string TransactionEngine::Payment(std::string_view inquiryBody, Money amount,
                                        std::string_view e121, std::string_view e46,
                                        std::string_view e120, std::string_view processingCode,
-                                       std::string_view newE48) {
+                                       std::string_view newE48, const SendGate& gate) {
     lastRequestLeft_ = false;
     // Receipt sheets and other follow-ups move no money: a bill already paid gets them after
     // the cut-off too.
@@ -231,8 +231,11 @@ std::string TransactionEngine::Payment(std::string_view inquiryBody, Money amoun
         ShowOperatorMessage(ui_, "U03:W-TR", 100, kPaymentNotSentText);
         return {};
     }
-    return SendProduct(PackPayment(inquiryBody, amount, e121, e46, e120, processingCode, newE48),
-                       true);
+    const std::string packed =
+        PackPayment(inquiryBody, amount, e121, e46, e120, processingCode, newE48);
+    // The gate (the payment journal) sees the request's keys before anything leaves.
+    if (!packed.empty() && gate && !gate(lastKeys_)) return {};
+    return SendProduct(packed, true);
 }
 
 // Nothing to pay against, or nothing sensible to pay: such a payment never goes out. A reply

@@ -52,11 +52,21 @@ class TransactionEngine {
     std::string NetworkInfo(std::string_view code);
     std::string Inquiry(std::string_view customerData, std::string_view productCode,
                         std::string_view e121 = {}, std::string_view e120 = {});
+    // STAN (element 11) and reference number (element 37) of a request as packed.
+    struct RequestKeys {
+        std::string stan;
+        std::string rrn;
+    };
+    // Asked with the keys of a packed payment before its first byte is written; false keeps
+    // the request from leaving (the caller has told the operator why).
+    using SendGate = std::function<bool(const RequestKeys&)>;
+
     // Built from the inquiry reply body (MTI first, placeholders dropped). Empty arguments are
     // "not given": the host's own element stays. An empty processing code means "180000".
     std::string Payment(std::string_view inquiryBody, Money amount, std::string_view e121 = {},
                         std::string_view e46 = {}, std::string_view e120 = {},
-                        std::string_view processingCode = "180000", std::string_view newE48 = {});
+                        std::string_view processingCode = "180000", std::string_view newE48 = {},
+                        const SendGate& gate = {});
     // The packed requests (length header first) as Inquiry and Payment send them; empty when
     // refused. Nothing is sent and the cut-off is not checked.
     std::string PackInquiry(std::string_view customerData, std::string_view productCode,
@@ -93,11 +103,7 @@ class TransactionEngine {
     // Whether the last product exchange wrote its request to the host: a payment without a
     // reply that did leave may have been carried out.
     bool LastRequestLeft() const { return lastRequestLeft_; }
-    // STAN (element 11) and reference number (element 37) of the last request packed.
-    struct RequestKeys {
-        std::string stan;
-        std::string rrn;
-    };
+    // The keys of the last request packed.
     const RequestKeys& LastRequestKeys() const { return lastKeys_; }
 
     // A run of payments: when the cut-off closes payments during it, the later payments are

@@ -204,10 +204,10 @@ TEST_F(CollectiveScreens, UnknownOutcomeIsJournaledAndNotPaidAgain) {
         demo.ui.QueueAnswer(kResultYes);
     QTest::mouseClick(batch->btnBayarKolektif, Qt::LeftButton);
     EXPECT_EQ(batch->gridPelanggan->State(1), RowState::Unknown);
-    const std::vector<UnknownPayment> journal = demo.Journal();
+    const std::vector<JournalRecord> journal = demo.Journal();
     ASSERT_EQ(journal.size(), 1u);
-    EXPECT_EQ(journal[0].customer, Member(2));
-    EXPECT_EQ(journal[0].amount, 95000);
+    EXPECT_EQ(journal[0].payment.customer, Member(2));
+    EXPECT_EQ(journal[0].payment.amount, 95000);
     EXPECT_EQ(Lines(batch->txtSummary)[5], "CETAK GAGAL  :      1 Lbr      Rp.       95.000,-");
 
     demo.ui.QueueAnswer(kResultYes);

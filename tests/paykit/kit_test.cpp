@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QPushButton>
 
 #include "core/operator_messages.h"
+#include "core/payment_journal.h"
 #include "paykit/open_amount.h"
 #include "paykit/payment_outcome.h"
 #include "paykit/payment_run.h"
@@ -172,6 +174,139 @@ TEST(PaymentRunTest, EachOpenRowOnceAndNoRunInsideARun) {
     EXPECT_TRUE(stopped.stopped);
     EXPECT_EQ(paid, (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(states[3], RowState::Open);
+}
+
+// Every payment is on the disk before its request leaves, with its outcome after; an unknown one
+// holds back the next payment of the same bill, whatever screen sends it, and a journal that
+// cannot be written lets nothing leave.
+class JournaledPayment : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(demo.started) << demo.startError;
+        demo.ctx().channel.SelectEndpoint(demo.ctx().channelState.ServiceEndpoint[1]);
+    }
+    // The electricity bill of the customer as the host lists it, ready to be paid.
+    PaymentAsk Bill(const std::string& customer, const std::string& screen = "TestScreen") {
+        const ProductReply inquiry =
+            ReadReply(demo.ctx().engine.Inquiry(SpaceRightPad(customer, 20) + "00", "100301"));
+        EXPECT_EQ(inquiry.Element(39), "00") << customer;
+        PaymentAsk ask;
+        ask.inquiryBody = inquiry.body;
+        ask.amount = ParseRupiah(Trim(inquiry.Element(4)));
+        ask.productCode = "100301";
+        ask.customer = customer;
+        ask.screen = screen;
+        return ask;
+    }
+    std::string JournalFile() const {
+        return test::ReadFile(demo.context->programFolder + std::string(kPaymentJournalFile));
+    }
+    int Payments(const std::string& customer) const {
+        return demo.products.Ledger().PaymentsOfCustomer(customer);
+    }
+    test::DemoHostContext demo;
+};
+
+TEST_F(JournaledPayment, WrittenAheadThenJudged) {
+    AppContext& c = demo.ctx();
+    const PaymentAsk agus = Bill("531100000001");
+    const PaymentResult paid = PayOnce(c, agus);
+    ASSERT_TRUE(paid.Paid());
+    const TransactionEngine::RequestKeys keys = c.engine.LastRequestKeys();
+    // Laid out by hand: the send entry with the request's own STAN and reference, the outcome.
+    EXPECT_EQ(JournalFile(),
+              "send|240517103045-1|2024-05-17 10:30:45|kasir1|QAL0001|100301|"
+              "100301/531100000001|531100000001|" +
+                  std::to_string(agus.amount) + "|" + keys.stan + "|" + keys.rrn +
+                  "|TestScreen|#\n"
+                  "outcome|240517103045-1|2024-05-17 10:30:45|paid|kode 00|#\n");
+    EXPECT_EQ(keys.stan, "171030");
+    EXPECT_EQ(keys.rrn.size(), 12u);
+
+    // Debited, then the connection closed: unknown, told, journaled.
+    const PaymentAsk lost = Bill("531100000016", "Tf_pln_postpaidfm");
+    EXPECT_EQ(PayOnce(c, lost).outcome, PaymentOutcome::Unknown);
+    EXPECT_EQ(demo.ui.Last().text, UnknownOutcomeText("531100000016"));
+    EXPECT_EQ(Payments("531100000016"), 1);
+    const std::vector<JournalRecord> open = demo.Journal();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0].payment.customerKey, "100301/531100000016");
+    EXPECT_EQ(open[0].payment.screen, "Tf_pln_postpaidfm");
+    EXPECT_EQ(open[0].reason, "tanpa jawaban");
+
+    // The same bill again, from another screen (a collective batch): nothing leaves.
+    const std::size_t received = demo.Received().size();
+    PaymentAsk again = Bill("531100000016", "CollectiveBatchScreen");
+    const std::size_t afterInquiry = demo.Received().size();
+    EXPECT_EQ(afterInquiry, received + 1);  // asking about the bill is still allowed
+    const PaymentResult held = PayOnce(c, again, "F20");
+    EXPECT_EQ(held.outcome, PaymentOutcome::NotSent);
+    EXPECT_TRUE(held.blockedByOpenUnknown);
+    EXPECT_EQ(demo.Received().size(), afterInquiry);
+    EXPECT_EQ(Payments("531100000016"), 1);
+    EXPECT_EQ(demo.ui.Last().code, "F20:W-TR");
+    EXPECT_EQ(demo.ui.Last().text, OpenUnknownBlockText("531100000016"));
+    // A key of its own (a period, a group) is another bill.
+    again.customerKey = CustomerKey("100301", "531100000016", "202405");
+    EXPECT_FALSE(PayOnce(c, again).blockedByOpenUnknown);
+
+    // The next start finds it open; a settlement frees the key.
+    PaymentJournal next(c.programFolder);
+    ASSERT_TRUE(next.Load(c.clock.Now()));
+    const JournalRecord* still = next.OpenUnknownFor("100301/531100000016");
+    ASSERT_NE(still, nullptr);
+    ASSERT_TRUE(c.journal.RecordOutcome(still->payment.id, JournalState::SettledNotPaid,
+                                        "daftar transaksi", c.clock.Now()));
+    EXPECT_FALSE(HasOpenUnknown(c, "100301/531100000016"));
+}
+
+TEST_F(JournaledPayment, NothingLeavesWhenTheEntryCannotBeWritten) {
+    AppContext& c = demo.ctx();
+    const PaymentAsk agus = Bill("531100000001");
+    // The journal's place is taken by a folder: as a read-only folder or a full disk, no
+    // entry can be written.
+    ASSERT_TRUE(QDir().mkdir(QString::fromStdString(c.journal.Path())));
+    const std::size_t received = demo.Received().size();
+    const PaymentResult result = PayOnce(c, agus);
+    EXPECT_EQ(result.outcome, PaymentOutcome::NotSent);
+    EXPECT_TRUE(result.journalNotWritten);
+    EXPECT_EQ(demo.Received().size(), received);
+    EXPECT_EQ(Payments("531100000001"), 0);
+    EXPECT_EQ(demo.ui.Last().code, "U02:W-TR");
+    EXPECT_EQ(demo.ui.Last().text, JournalNotWrittenText(c.programFolder));
+    EXPECT_NE(demo.ui.Last().text.find(c.programFolder), std::string::npos);
+}
+
+// A run in which a payment turned unknown, or was held back by one, ends without a success
+// text; so does a screen's step watched the same way.
+TEST_F(JournaledPayment, NoSuccessTextAfterAnUnknownOutcome) {
+    AppContext& c = demo.ctx();
+    QWidget screen;
+    bool taken = false;
+    const std::vector<std::string> customers = {"531100000001", "531100000016", "531100000016"};
+    RunRows rows;
+    rows.count = 3;
+    rows.pay = [&](int row) { return PayOnce(c, Bill(customers[row])).outcome; };
+    const RunTally tally = RunPayments(c, screen, taken, rows);
+    EXPECT_EQ(tally.paid, 1);
+    EXPECT_EQ(tally.unknown, 1);
+    EXPECT_EQ(tally.notSent, 1);
+    EXPECT_EQ(demo.ui.Last().code, "U02:W-TR");
+    EXPECT_EQ(demo.ui.Last().text, UnknownInRunText());
+    for (const OperatorMessage& m : demo.ui.Messages()) {
+        EXPECT_NE(m.number, 64) << m.text;
+        for (const char* success : {"TRANSAKSI SELESAI", "TRANSAKSI BERHASIL", "SUKSES"})
+            EXPECT_EQ(m.text.find(success), std::string::npos) << m.text;
+    }
+
+    // Held back by the open one: no success either. A run with nothing unknown ends as ever.
+    const UnknownWatch watch(c);
+    PayOnce(c, Bill("531100000016"));
+    ShowTransactionDone(c, kProductArea, watch);
+    EXPECT_EQ(demo.ui.Last().text, UnknownInRunText());
+    const UnknownWatch clean(c);
+    ShowTransactionDone(c, kProductArea, clean);
+    EXPECT_EQ(demo.ui.Last().number, 64);
 }
 
 // Entries of 600 blanks before their code leave the box as wide as a box of short names.

@@ -170,11 +170,19 @@ TEST(MultiPaymentRecords, HostTextsAreShownAsText) {
         {false, "0227300002", "202603", "NO <b>DITOLAK</b> <a href=\"http://x\">&</a>"},
         {true, "541100000001", "202601", ""},
         {false, "1221000001", "-", ""},
+        {false, "4011000001", "202602", "", SummaryEntry::SheetToPrintAgain, 2},
+        {false, "541100000002", "202603", "", SummaryEntry::Unknown},
     };
     EXPECT_EQ(SummaryHtml(entries),
               "<p>"
               " IDPEL <font color=\"#115f07\"><b>541100000001</b></font>, PERIODE 202601 "
               "BERHASIL<br>"
+              " IDPEL <font color=\"#115f07\"><b>4011000001</b></font>, PERIODE 202602 "
+              "BERHASIL, STRUK LEMBAR 2 BELUM TERCETAK [<b>TIDAK MENDAPAT RESPONSE</b>] - CETAK "
+              "ULANG LEMBAR INI<br>"
+              " IDPEL <font color=\"#c05800\"><b>541100000002</b></font>, PERIODE 202603 STATUS "
+              "TIDAK DIKETAHUI [<b>JANGAN DIBAYAR ULANG, SELESAIKAN DI MENU STATUS PEMBAYARAN "
+              "TIDAK DIKETAHUI</b>]<br>"
               " IDPEL <font color=\"#FF0000\"><b>0227300002</b></font>, PERIODE 202603 GAGAL "
               "[<b>NO &lt;b&gt;DITOLAK&lt;/b&gt; &lt;a href=&quot;http://x&quot;&gt;&amp;&lt;/"
               "a&gt;</b>]<br>"

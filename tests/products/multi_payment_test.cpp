@@ -235,11 +235,12 @@ TEST_F(MultiPaymentScreen, AnUnknownOutcomeIsJournaledToldAndNeverPaidAgain) {
     EXPECT_EQ(demo.products.Ledger().PaymentsOfCustomer(kSiti), 1);
     EXPECT_EQ(demo.products.Ledger().PaymentsOfCustomer(kYudi), 1);
     ASSERT_EQ(demo.Journal().size(), 1u);
-    EXPECT_EQ(demo.Journal()[0].customer, kSiti);
+    EXPECT_EQ(demo.Journal()[0].payment.customer, kSiti);
     EXPECT_EQ(demo.ui.Last().code, "U02:W-TR");
     EXPECT_EQ(SummaryText(),
               "IDPEL 1221000001, PERIODE 202603 BERHASIL\n"
-              "IDPEL 541100000002, PERIODE 202603 GAGAL [TIDAK MENDAPAT RESPONSE]\n");
+              "IDPEL 541100000002, PERIODE 202603 STATUS TIDAK DIKETAHUI [JANGAN DIBAYAR ULANG, "
+              "SELESAIKAN DI MENU STATUS PEMBAYARAN TIDAK DIKETAHUI]\n");
     // The list is empty: nothing is left to press "BAYAR" on again.
     EXPECT_EQ(List()->rowCount(), 0);
     EXPECT_EQ(Payments().size(), 2u);

@@ -161,9 +161,7 @@ TEST_F(RemittanceScreen, ALostReplyIsUnknownAndNothingPaysItAgain) {
     demo.ui.QueueAnswer(kResultYes);
     Pay("300000");
     EXPECT_EQ(demo.ui.Last().text, UnknownOutcomeText("RM0099016"));
-    const auto journal = ReadJournal(demo.ctx().programFolder + std::string(kPaymentJournalFile));
-    ASSERT_TRUE(journal.has_value());
-    EXPECT_EQ(journal->size(), 1u);
+    EXPECT_EQ(demo.Journal().size(), 1u);
     demo.ui.QueueAnswer(kResultYes);
     Pay("300000");
     EXPECT_EQ(demo.ui.Last().text, "Tidak ada data yang akan dicetak!");

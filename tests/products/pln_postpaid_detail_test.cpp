@@ -142,11 +142,9 @@ TEST_F(PlnPostpaidDetailScreen, ALostPaymentReplyIsUnknownNotAnEmptyBox) {
     EXPECT_EQ(MessageTexts(),
               (std::vector<std::string>{"U02:C-TR:100 Yakin Akan melakukan pembayaran ?",
                                         "U02:W-TR:100 " + UnknownOutcomeText("531100000016")}));
-    const auto journal =
-        ReadJournal(demo.ctx().programFolder + std::string(kPaymentJournalFile));
-    ASSERT_TRUE(journal.has_value());
-    ASSERT_EQ(journal->size(), 1u);
-    EXPECT_EQ(ParseJournalLine(journal->front())->customer, "531100000016");
+    const std::vector<JournalRecord> journal = demo.Journal();
+    ASSERT_EQ(journal.size(), 1u);
+    EXPECT_EQ(journal[0].payment.customer, "531100000016");
     EXPECT_EQ(printer->Jobs().size(), 0u);
     Pay("120000");
     EXPECT_EQ(demo.products.Ledger().PaymentsOfCustomer("531100000016"), 1);

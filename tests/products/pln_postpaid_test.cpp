@@ -340,18 +340,17 @@ TEST_P(PlnPostpaidLostReply, TheRowIsUnknownJournaledAndNeverPaidAgain) {
     std::string reference;
     for (const sim::PlnSeen& s : demo.pln.Seen())
         if (s.processingCode == "180000" && s.customer == lost) reference = s.reference;
-    const auto journal =
-        ReadJournal(demo.ctx().programFolder + std::string(kPaymentJournalFile));
-    ASSERT_TRUE(journal.has_value());
-    ASSERT_EQ(journal->size(), 1u);
-    const auto entry = ParseJournalLine(journal->front());
-    ASSERT_TRUE(entry.has_value());
-    EXPECT_EQ(entry->customer, lost);
-    EXPECT_EQ(entry->productCode, "100301");
-    EXPECT_EQ(entry->operatorId, "kasir1");
-    EXPECT_EQ(entry->rrn, reference);
-    EXPECT_EQ(entry->stan, "171030");  // the inquiry's "ddHHmm", which the payment repeats
-    EXPECT_EQ(entry->reason, GetParam().reason);
+    const std::vector<JournalRecord> journal = demo.Journal();
+    ASSERT_EQ(journal.size(), 1u);
+    const JournalPayment& entry = journal[0].payment;
+    EXPECT_EQ(entry.customer, lost);
+    EXPECT_EQ(entry.productCode, "100301");
+    EXPECT_EQ(entry.customerKey, "100301/" + lost);
+    EXPECT_EQ(entry.operatorId, "kasir1");
+    EXPECT_EQ(entry.paymentPoint, "QAL0001");
+    EXPECT_EQ(entry.rrn, reference);
+    EXPECT_EQ(entry.stan, "171030");  // the inquiry's "ddHHmm", which the payment repeats
+    EXPECT_EQ(journal[0].reason, GetParam().reason);
 
     // "BAYAR" again, and again with cash typed: nothing leaves.
     const std::size_t received = demo.Received().size();

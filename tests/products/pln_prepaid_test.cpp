@@ -132,11 +132,7 @@ class PlnPrepaidScreen : public ::testing::Test {
         return e48;
     }
     std::vector<std::string> ActivityLines() { return demo.ActivityLines(); }
-    std::vector<std::string> Journal() {
-        const auto journal =
-            ReadJournal(demo.ctx().programFolder + std::string(kPaymentJournalFile));
-        return journal.value_or(std::vector<std::string>{});
-    }
+    std::vector<JournalRecord> Journal() { return demo.Journal(); }
 
     test::DemoHostContext demo;
     PrinterSinkSimulator* printer = nullptr;
@@ -340,10 +336,9 @@ TEST_F(PlnPrepaidScreen, ALostPurchaseIsAskedForByTheAdviceAndNeverBoughtAgain) 
     EXPECT_EQ(demo.ui.Last().text, "\r\nTRANSAKSI SELESAI\r\n");
     EXPECT_EQ(demo.products.BalanceOf("QAL0001")->balance, 2500000 - 22500);
 
-    const std::vector<std::string> journal = Journal();
+    const std::vector<JournalRecord> journal = Journal();
     ASSERT_EQ(journal.size(), 1u);
-    const auto entry = ParseJournalLine(journal[0]);
-    ASSERT_TRUE(entry.has_value());
+    const JournalPayment* entry = &journal[0].payment;
     EXPECT_EQ(entry->customer, "532200000003");
     EXPECT_EQ(entry->productCode, "100302");
     EXPECT_EQ(entry->amount, 22500);

@@ -272,11 +272,9 @@ TEST_F(PrepaidCreditScreen, ALostPurchaseReplyIsAnUnknownOutcome) {
                                   "F02:C-TR:100 Yakin Akan melakukan pembelian ?",
                                   "F02:W-TR:100 " + UnknownOutcomeText(phone),
                               }));
-    const auto journal = ReadJournal(demo.ctx().programFolder + std::string(kPaymentJournalFile));
-    ASSERT_TRUE(journal.has_value());
-    ASSERT_EQ(journal->size(), 1u);
-    const auto entry = ParseJournalLine(journal->front());
-    ASSERT_TRUE(entry.has_value());
+    const std::vector<JournalRecord> journal = demo.Journal();
+    ASSERT_EQ(journal.size(), 1u);
+    const JournalPayment* entry = &journal[0].payment;
     EXPECT_EQ(entry->customer, phone);
     EXPECT_EQ(entry->productCode, "500505");
     EXPECT_EQ(entry->amount, 6500);

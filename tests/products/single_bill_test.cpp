@@ -367,11 +367,11 @@ TEST_P(SingleBillLostReply, UnknownJournaledAndNeverPaidAgain) {
     ASSERT_EQ(demo.ui.Messages().size(), 2u);
     EXPECT_EQ(demo.ui.Last().code, "U02:W-TR");
     EXPECT_EQ(demo.ui.Last().text, UnknownOutcomeText(c.customer));
-    const std::vector<UnknownPayment> journal = demo.Journal();
+    const std::vector<JournalRecord> journal = demo.Journal();
     ASSERT_EQ(journal.size(), 1u);
-    EXPECT_EQ(journal[0].customer, c.customer);
-    EXPECT_EQ(journal[0].productCode, c.product);
-    EXPECT_EQ(FormatRupiah(journal[0].amount), total);
+    EXPECT_EQ(journal[0].payment.customer, c.customer);
+    EXPECT_EQ(journal[0].payment.productCode, c.product);
+    EXPECT_EQ(FormatRupiah(journal[0].payment.amount), total);
     EXPECT_EQ(journal[0].reason, c.reason);
 
     // The screen is empty again: "&BAYAR" has nothing to pay, however often it is pressed.

@@ -147,11 +147,10 @@ TEST_F(VoucherGameScreen, ALostPurchaseReplyIsAnUnknownOutcome) {
     EXPECT_EQ(demo.ui.Last().code, "U02:W-TR");
     EXPECT_EQ(demo.ui.Last().text, UnknownOutcomeText(player));
     EXPECT_TRUE(printer->Jobs().empty());
-    const auto journal = ReadJournal(demo.ctx().programFolder + std::string(kPaymentJournalFile));
-    ASSERT_TRUE(journal.has_value());
-    ASSERT_EQ(journal->size(), 1u);
-    EXPECT_EQ(ParseJournalLine(journal->front())->customer, player);
-    EXPECT_EQ(ParseJournalLine(journal->front())->productCode, "800011");
+    const std::vector<JournalRecord> journal = demo.Journal();
+    ASSERT_EQ(journal.size(), 1u);
+    EXPECT_EQ(journal[0].payment.customer, player);
+    EXPECT_EQ(journal[0].payment.productCode, "800011");
     demo.ui.QueueAnswer(kResultYes);
     Pay("22000");
     QTest::keyClick(Cash(), Qt::Key_Return);

@@ -267,11 +267,9 @@ TEST_F(BillScreens, ALostReplyIsUnknownJournaledAndNeverPaidAgain) {
     EXPECT_NE(printer->Jobs()[0].bytes.find(kAsep), std::string::npos);
     // The host did debit the lost one.
     EXPECT_EQ(demo.products.BalanceOf("QAL0001")->balance, 2500000 - 145500 - 87500);
-    const auto journal = ReadJournal(demo.ctx().programFolder + std::string(kPaymentJournalFile));
-    ASSERT_TRUE(journal.has_value());
-    ASSERT_EQ(journal->size(), 1u);
-    const auto entry = ParseJournalLine(journal->front());
-    ASSERT_TRUE(entry.has_value());
+    const std::vector<JournalRecord> journal = demo.Journal();
+    ASSERT_EQ(journal.size(), 1u);
+    const JournalPayment* entry = &journal[0].payment;
     EXPECT_EQ(entry->customer, kEuis);
     EXPECT_EQ(entry->productCode, "400011");
 

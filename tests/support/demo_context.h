@@ -81,15 +81,17 @@ class TestContext {
             texts.push_back(m.code + ":" + std::to_string(m.number) + " " + m.text);
         return texts;
     }
-    // The journal of payments with an unknown outcome, line by line (a line that cannot be
-    // read is left out, so a count shows it).
-    std::vector<UnknownPayment> Journal() const {
-        std::vector<UnknownPayment> entries;
-        const auto lines =
-            ReadJournal(context->programFolder + std::string(kPaymentJournalFile));
-        for (const std::string& line : lines.value_or(std::vector<std::string>{}))
-            if (auto entry = ParseJournalLine(line)) entries.push_back(*entry);
-        return entries;
+    // The payments the journal on disk holds as unknown and open, in journal order.
+    std::vector<JournalRecord> Journal() const {
+        PaymentJournal journal(context->programFolder);
+        journal.Load(clock.Now(), true);
+        return journal.OpenUnknown();
+    }
+    // Every payment the journal on disk holds.
+    std::vector<JournalRecord> JournalAll() const {
+        PaymentJournal journal(context->programFolder);
+        journal.Load(clock.Now(), true);
+        return journal.All();
     }
 
     // The activity log's lines in clear, without their time stamps.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -61,20 +62,67 @@ TEST_F(TagoToolTest, ConfigSetThenShowReadsWhatTheClientWrites) {
     EXPECT_NE(r.out.find("ID-PP=PP1\n"), std::string::npos);
 }
 
-TEST_F(TagoToolTest, JournalPrintsUnknownPaymentsInClear) {
-    test::WriteFile(Path("payment-journal.txt"),
-                    "2024-05-17 10:30:45|kasir1|100301|531100000016|114500|171030|000000012345|"
-                    "tanpa jawaban\n");
+TEST_F(TagoToolTest, JournalPrintsEveryPaymentAndItsState) {
+    // An earlier version's line (an open unknown payment), a paid one, one still open, one
+    // settled, and a line torn by a crash.
+    test::WriteFile(
+        Path("payment-journal.txt"),
+        "2024-05-17 10:30:45|kasir1|100301|531100000016|114500|171030|000000012345|"
+        "tanpa jawaban\n"
+        "send|p1|2024-05-17 11:00:00|kasir1|QAL0001|100301|100301/531100000001|531100000001|"
+        "50000|171100|000000000001|Tf_pln_postpaidfm|#\n"
+        "outcome|p1|2024-05-17 11:00:02|paid|kode 00|#\n"
+        "send|p2|2024-05-17 11:05:00|kasir1|QAL0001|307311|307311/AB12CD|AB12CD|"
+        "200000|171105|000000000002|TfTrainPayment|#\n"
+        "outcome|p2|2024-05-17 11:05:40|unknown|tanpa jawaban|#\n"
+        "send|p3|2024-05-17 11:10:00|kasir1|QAL0001|400011|400011/0812345|0812345|"
+        "87500|171110|000000000003|TfPdamScreen|#\n"
+        "outcome|p3|2024-05-17 11:10:40|unknown|jawaban MTI 0410|#\n"
+        "outcome|p3|2024-05-17 12:00:00|settled-by-hand|tiket HD-77|#\n"
+        "send|p4|2024-05-17 11:1\n");
+    const std::string old =
+        "2024-05-17 10:30:45  UNKNOWN, OPEN  id old1  operator kasir1  product 100301  "
+        "customer 531100000016  amount 114.500  STAN 171030  RRN 000000012345  (tanpa jawaban)\n";
+    const std::string train =
+        "2024-05-17 11:05:00  UNKNOWN, OPEN  id p2  operator kasir1  point QAL0001  "
+        "product 307311  customer AB12CD  amount 200.000  STAN 171105  RRN 000000000002  "
+        "screen TfTrainPayment  (tanpa jawaban)\n";
+    const std::string torn = "(unreadable line, skipped) send|p4|2024-05-17 11:1\n";
     ToolRun r = Tool({"journal"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out,
-              "2024-05-17 10:30:45  operator kasir1  product 100301  customer 531100000016  "
-              "amount 114.500  STAN 171030  RRN 000000012345  (tanpa jawaban)\n");
+              torn + old +
+                  "2024-05-17 11:00:00  PAID  id p1  operator kasir1  point QAL0001  product "
+                  "100301  customer 531100000001  amount 50.000  STAN 171100  RRN 000000000001  "
+                  "screen Tf_pln_postpaidfm  (kode 00)\n" +
+                  train +
+                  "2024-05-17 11:10:00  SETTLED BY HAND  id p3  operator kasir1  point QAL0001  "
+                  "product 400011  customer 0812345  amount 87.500  STAN 171110  RRN "
+                  "000000000003  screen TfPdamScreen  (tiket HD-77)\n");
+    r = Tool({"journal", "--open"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, torn + old + train);
+    // Only read: the payment left in flight is not closed by the tool.
+    EXPECT_EQ(test::ReadFile(Path("payment-journal.txt")).find("program berhenti"),
+              std::string::npos);
+
+    // Another file, a folder without a journal, help, and a bad option.
     test::WriteFile(Path("other.txt"), "not a journal line\n");
     r = Tool({"journal", QString::fromStdString(Path("other.txt"))});
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.out, "(unreadable line) not a journal line\n");
-    EXPECT_EQ(Tool({"journal", "missing.txt"}).exitCode, 1);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "(unreadable line, skipped) not a journal line\nnothing open\n");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("empty"));
+    for (const QStringList& args :
+         {QStringList{"journal", "--open", QString::fromStdString(Path("empty"))},
+          QStringList{"journal", QString::fromStdString(Path("empty/"))}}) {
+        r = Tool(args);
+        EXPECT_EQ(r.exitCode, 0) << args.join(' ').toStdString();
+        EXPECT_EQ(r.out, "nothing open\n");
+    }
+    r = Tool({"journal", "--help"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.out.find("--open"), std::string::npos);
+    EXPECT_EQ(Tool({"journal", "--bogus"}).exitCode, 2);
 }
 
 TEST_F(TagoToolTest, BadInputGivesAMessageAndExitOne) {

@@ -470,14 +470,11 @@ TEST_P(TrainLostReply, IsAskedAgainNeverPaidTwiceNorCancelled) {
     EXPECT_TRUE(Payment()->OutcomeUnknown());
     ASSERT_EQ(demo.ui.Messages().size(), 2u);
     EXPECT_EQ(demo.ui.Messages()[1].text, UnknownOutcomeText(kFirstBooking));
-    const auto journal = ReadJournal(demo.ctx().programFolder + std::string(kPaymentJournalFile));
-    ASSERT_TRUE(journal.has_value());
-    ASSERT_EQ(journal->size(), 1u);
-    const auto entry = ParseJournalLine(journal->front());
-    ASSERT_TRUE(entry.has_value());
-    EXPECT_EQ(entry->customer, kFirstBooking);
-    EXPECT_EQ(entry->productCode, "307311");
-    EXPECT_EQ(entry->reason, GetParam().reason);
+    const std::vector<JournalRecord> journal = demo.Journal();
+    ASSERT_EQ(journal.size(), 1u);
+    EXPECT_EQ(journal[0].payment.customer, kFirstBooking);
+    EXPECT_EQ(journal[0].payment.productCode, "307311");
+    EXPECT_EQ(journal[0].reason, GetParam().reason);
 
     // "&BAYAR" again: the host says it is paid; nothing leaves but the question.
     demo.ui.Clear();
