@@ -47,8 +47,11 @@ void PaymentLedger::Count(std::string_view product, std::string_view customer,
     lastCustomer_ = std::string(customer);
 }
 
-bool PaymentLedger::ClosesBeforeDebit(std::string_view customer) const {
-    return closeBeforeDebit_.find(customer) != closeBeforeDebit_.end();
+bool PaymentLedger::DropsBeforeDebit(std::string_view customer) {
+    const auto it = closeBeforeDebit_.find(customer);
+    if (it == closeBeforeDebit_.end() || !it->second) return false;
+    it->second = false;
+    return true;
 }
 
 void PaymentLedger::Carried(CarriedPayment payment) {

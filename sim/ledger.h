@@ -37,9 +37,9 @@ class PaymentLedger {
     void Count(std::string_view product, std::string_view customer, std::string_view reference);
     // The fault that follows the debit of this customer's payment; Fault::None for most.
     Fault AfterDebit(std::string_view customer) const;
-    // The payment of this customer is dropped before its debit: the connection closes, nothing
-    // is carried out.
-    bool ClosesBeforeDebit(std::string_view customer) const;
+    // The first payment of this customer is dropped before its debit: the connection closes,
+    // nothing is carried out. True once; later payments go through.
+    bool DropsBeforeDebit(std::string_view customer);
     // The customer key of the payment counted last: the one the request in hand is about.
     const std::string& LastCustomer() const { return lastCustomer_; }
 
@@ -58,7 +58,7 @@ class PaymentLedger {
 
   private:
     std::map<std::string, Fault, std::less<>> faults_;
-    std::map<std::string, bool, std::less<>> closeBeforeDebit_;
+    std::map<std::string, bool, std::less<>> closeBeforeDebit_;  // true: not dropped yet
     std::vector<CarriedPayment> carried_;
     std::string lastCustomer_;
     std::map<std::string, int, std::less<>> byCustomer_;

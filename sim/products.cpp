@@ -182,7 +182,7 @@ void DemoProducts::OnPayment(const DemoRequest& in, DemoReply& out) {
 bool DemoProducts::Debit(const DemoRequest& request, Money amount, DemoReply& reply) {
     const std::string idPP = Trim(request.message.GetBit(42));
     const std::string customer = ledger_.LastCustomer();
-    if (ledger_.ClosesBeforeDebit(customer)) {
+    if (ledger_.DropsBeforeDebit(customer)) {
         reply.fault = Fault::CloseWithoutReply;
         return false;
     }
