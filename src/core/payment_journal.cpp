@@ -238,6 +238,8 @@ bool PaymentJournal::Load(const QDateTime& now, bool readOnly) {
         return absent;
     }
     const std::vector<std::string>& lines = read->lines;
+    byId_.reserve(lines.size());
+    byKey_.reserve(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (!ApplyLine(lines[i], i + 1)) torn_.push_back(lines[i]);
     loaded_ = true;

@@ -22,6 +22,7 @@
 #include "console/menu_utama.h"
 #include "console/open_console.h"
 #include "paykit/bill_grid.h"
+#include "paykit/payment_outcome.h"
 #include "print/printer_sink_sim.h"
 #include "session/login_window.h"
 #include "support/demo_context.h"
@@ -214,6 +215,25 @@ TEST_F(CollectiveScreens, UnknownOutcomeIsJournaledAndNotPaidAgain) {
     QTest::mouseClick(batch->btnBayarKolektif, Qt::LeftButton);
     for (int n = 1; n <= 12; ++n)
         EXPECT_EQ(PaymentsOf(Member(n)), 1) << n;
+
+    // Another collector and back: the rows are listed anew, the unknown member with its mark,
+    // and it is still not paid (nor by the electricity screen: the same bill).
+    Choose(batch->cbxTambahAnggota, "QAL000001005-WATI SUSANTI");
+    batch->cbxTambahAnggotaChange();
+    Choose(batch->cbxTambahAnggota, "QAL000001004-RUDI HARTONO");
+    batch->cbxTambahAnggotaChange();
+    const int row = batch->gridPelanggan->FindRow(batch->ColId(), Member(2));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(batch->gridPelanggan->Cell(row, 0), std::to_string(row + 1) + " " +
+                                                       std::string(kOpenUnknownMark));
+    EXPECT_EQ(batch->gridPelanggan->State(row), RowState::Open);
+    demo.ui.Clear();
+    for (int i = 0; i < 3; ++i)
+        demo.ui.QueueAnswer(kResultYes);
+    QTest::mouseClick(batch->btnBayarKolektif, Qt::LeftButton);
+    EXPECT_EQ(PaymentsOf(Member(2)), 1);
+    EXPECT_TRUE(Told(OpenUnknownBlockText(Member(2))));
+    EXPECT_FALSE(Told("\r\nTRANSAKSI SELESAI\r\n"));
 }
 
 // Without a collector ID from the host the group screen has nothing to register: it closes.

@@ -333,8 +333,9 @@ TEST_P(PlnPostpaidLostReply, TheRowIsUnknownJournaledAndNeverPaidAgain) {
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[1], "U02:W-TR:100 " + UnknownOutcomeText(lost));
     EXPECT_EQ(shown[1].find("ulangi"), std::string::npos);
-    EXPECT_NE(shown[1].find("Cetak Ulang"), std::string::npos);
-    EXPECT_EQ(shown[2], "U02:I-TR:64 \r\nTRANSAKSI SELESAI\r\n");
+    EXPECT_NE(shown[1].find(kSettleMenuItem), std::string::npos);
+    // The run does not end on a success text.
+    EXPECT_EQ(shown[2], "U02:W-TR:100 " + UnknownInRunText());
 
     // One journal line with the request's STAN and reference number.
     std::string reference;
@@ -360,6 +361,51 @@ TEST_P(PlnPostpaidLostReply, TheRowIsUnknownJournaledAndNeverPaidAgain) {
     EXPECT_EQ(demo.Received().size(), received);
     EXPECT_EQ(demo.products.Ledger().PaymentsOfCustomer(lost), 1);
     EXPECT_EQ(demo.pln.PaymentsOf(reference), 1);
+}
+
+// Beyond the screen's run: a newly opened screen lists the customer with the mark, and "BAYAR"
+// sends nothing and says why, until the unknown payment is settled.
+TEST_F(PlnPostpaidScreen, AnUnknownPaymentHoldsTheBillInANewScreen) {
+    const std::string lost = "531100000016";
+    Open();
+    Inquire(lost);
+    demo.ui.QueueAnswer(kResultYes);
+    Pay("1000000");
+    ASSERT_EQ(demo.products.Ledger().PaymentsOfCustomer(lost), 1);
+    ASSERT_EQ(demo.Journal().size(), 1u);
+    delete screen.data();
+
+    Open();
+    Inquire(kAgus);
+    Inquire(lost);
+    ASSERT_EQ(List()->rowCount(), 2);
+    EXPECT_EQ(At(0, 0), "1");
+    EXPECT_EQ(At(1, 0), "2 STATUS TIDAK DIKETAHUI");
+    EXPECT_EQ(FromQString(List()->item(1, Screen::colNama)->toolTip()), "STATUS TIDAK DIKETAHUI");
+    demo.ui.Clear();
+    const std::size_t received = demo.Received().size();
+    demo.ui.QueueAnswer(kResultYes);
+    Pay("1000000");
+    EXPECT_EQ(demo.products.Ledger().PaymentsOfCustomer(lost), 1);
+    EXPECT_EQ(demo.products.Ledger().PaymentsOfCustomer(kAgus), 1);
+    for (std::size_t k = received; k < demo.Received().size(); ++k)
+        EXPECT_EQ(Label(demo.Received()[k]).find(" 180000 100301 " + lost), std::string::npos);
+    const std::vector<std::string> shown = MessageTexts();
+    EXPECT_NE(std::find(shown.begin(), shown.end(),
+                        "U02:W-TR:100 " + OpenUnknownBlockText(lost)),
+              shown.end());
+    EXPECT_EQ(shown.back(), "U02:W-TR:100 " + UnknownInRunText());
+
+    // Settled as not carried out: the bill is paid like any other.
+    ASSERT_TRUE(SettleOpenUnknown(demo.ctx(), CustomerKey("100301", lost),
+                                  JournalState::SettledNotPaid, "daftar transaksi"));
+    delete screen.data();
+    Open();
+    Inquire(lost);
+    EXPECT_EQ(At(0, 0), "1");
+    demo.ui.QueueAnswer(kResultYes);
+    Pay("1000000");
+    EXPECT_EQ(demo.products.Ledger().PaymentsOfCustomer(lost), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(

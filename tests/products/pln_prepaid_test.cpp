@@ -336,12 +336,15 @@ TEST_F(PlnPrepaidScreen, ALostPurchaseIsAskedForByTheAdviceAndNeverBoughtAgain) 
     EXPECT_EQ(demo.ui.Last().text, "\r\nTRANSAKSI SELESAI\r\n");
     EXPECT_EQ(demo.products.BalanceOf("QAL0001")->balance, 2500000 - 22500);
 
-    const std::vector<JournalRecord> journal = Journal();
+    // The journal keeps the purchase, settled as carried out by the advice's answer.
+    const std::vector<JournalRecord> journal = demo.JournalAll();
     ASSERT_EQ(journal.size(), 1u);
     const JournalPayment* entry = &journal[0].payment;
     EXPECT_EQ(entry->customer, "532200000003");
     EXPECT_EQ(entry->productCode, "100302");
     EXPECT_EQ(entry->amount, 22500);
+    EXPECT_EQ(journal[0].state, JournalState::SettledPaid);
+    EXPECT_TRUE(Journal().empty());
     EXPECT_EQ(Text("txtManualAdvice"), "");
     const std::vector<std::string> log = ActivityLines();
     EXPECT_NE(std::find(log.begin(), log.end(), "Advice Manual id.532200000003 pc.100302"),

@@ -262,7 +262,8 @@ TEST_F(BillScreens, ALostReplyIsUnknownJournaledAndNeverPaidAgain) {
     ASSERT_EQ(shown.size(), 4u);
     EXPECT_EQ(shown[1], "U02:W-TR:100 " + UnknownOutcomeText(kEuis));
     EXPECT_EQ(shown[2], "U02:I-TR:100 PEMBAYARAN IDPEL 1001000008 DITOLAK OLEH PDAM");
-    EXPECT_EQ(shown[3], "U02:I-TR:64 \r\nTRANSAKSI SELESAI\r\n");
+    // A run with an unknown outcome does not end on a success text.
+    EXPECT_EQ(shown[3], "U02:W-TR:100 " + UnknownInRunText());
     ASSERT_EQ(printer->Jobs().size(), 1u);
     EXPECT_NE(printer->Jobs()[0].bytes.find(kAsep), std::string::npos);
     // The host did debit the lost one.

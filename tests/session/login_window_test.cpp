@@ -10,6 +10,7 @@
 
 #include "core/config_store.h"
 #include "core/digest.h"
+#include "core/payment_journal.h"
 #include "session/login_rules.h"
 #include "session/security_login.h"
 #include "sim/web/catalogue_server.h"
@@ -106,6 +107,30 @@ TEST_F(SessionTest, ASuccessfulLoginFillsTheSessionAndOpensTheConsole) {
     EXPECT_EQ(consoleOpens, 1);
     EXPECT_FALSE(loginVisibleAtConsole);
     EXPECT_EQ(demo.platform.exits, std::vector<int>{0});
+}
+
+// Unknown payments left open by an earlier run are named at login, with where to settle them,
+// before the console opens.
+TEST_F(SessionTest, OpenUnknownPaymentsAreNamedAtLogin) {
+    WriteFile(ctx.programFolder + std::string(kPaymentJournalFile),
+              "2024-05-16 08:00:00|kasir2|100302|532200000003|22500|160800|000000000777|"
+              "tanpa jawaban\n"
+              "send|a1|2024-05-17 09:00:00|kasir1|QAL0001|100301|100301/531100000001|"
+              "531100000001|50000|170900|000000000001|Tf_pln_postpaidfm|#\n"
+              "send|a2|2024-05-17 09:01:00|kasir1|QAL0001|100301|100301/531100000002|"
+              "531100000002|60000|170901|000000000002|Tf_pln_postpaidfm|#\n"
+              "outcome|a2|2024-05-17 09:01:02|paid|kode 00|#\n");
+    ASSERT_TRUE(ctx.journal.Load(ctx.clock.Now()));  // as the start of the run does
+    auto window = OpenLogin();
+    LogIn(*window, "kasir1", "rahasia1");
+    ASSERT_EQ(demo.ui.Messages().size(), 1u);
+    EXPECT_EQ(demo.ui.Last().code, "F01:W-TR");
+    EXPECT_EQ(demo.ui.Last().text, OpenUnknownNotice(2));
+    EXPECT_EQ(demo.ui.Last().text.substr(0, 60),
+              "ADA 2 PEMBAYARAN DENGAN STATUS TIDAK DIKETAHUI YANG BELUM DI");
+    EXPECT_NE(demo.ui.Last().text.find("\"STATUS PEMBAYARAN TIDAK DIKETAHUI\""),
+              std::string::npos);
+    EXPECT_EQ(consoleOpens, 1);
 }
 
 // Every line the run wrote to its logs, in clear.

@@ -81,6 +81,31 @@ class TestContext {
             texts.push_back(m.code + ":" + std::to_string(m.number) + " " + m.text);
         return texts;
     }
+    // The success texts a screen may end a step with; none may follow an unknown outcome.
+    static constexpr const char* kSuccessTexts[] = {"TRANSAKSI SELESAI", "TRANSAKSI BERHASIL",
+                                                    "SUKSES"};
+    // The success texts (catalogue 64 or one of kSuccessTexts) shown from message `from` on.
+    std::vector<std::string> SuccessShownSince(std::size_t from) const {
+        std::vector<std::string> shown;
+        const std::vector<OperatorMessage>& messages = ui.Messages();
+        for (std::size_t k = from; k < messages.size(); ++k) {
+            bool success = messages[k].number == 64;
+            for (const char* text : kSuccessTexts)
+                success = success || messages[k].text.find(text) != std::string::npos;
+            if (success) shown.push_back(messages[k].text);
+        }
+        return shown;
+    }
+
+    // The success texts shown after the first unknown outcome was told.
+    std::vector<std::string> SuccessShownAfterUnknown() const {
+        const std::vector<OperatorMessage>& messages = ui.Messages();
+        for (std::size_t k = 0; k < messages.size(); ++k)
+            if (messages[k].text.rfind("STATUS PEMBAYARAN ID ", 0) == 0)
+                return SuccessShownSince(k + 1);
+        return {};
+    }
+
     // The payments the journal on disk holds as unknown and open, in journal order.
     std::vector<JournalRecord> Journal() const {
         PaymentJournal journal(context->programFolder);
