@@ -83,8 +83,13 @@ void Complete(AppContext& ctx, const JournalRecord& record, const ProductReply& 
     DropSettleNote(ctx.programFolder, p.productCode, p.customer);
     const std::string& sheets = note[std::string(kNoteSheets)];
     if (sheets == "bill" && SheetCount(reply) > 1) {
-        FetchFurtherSheets(ctx, FurtherSheets{note[std::string(kNoteInquiry)], reply.Element(48),
-                                              SheetCount(reply), productCode, p.customer, true});
+        FurtherSheets further{note[kNoteInquiry], reply.Element(48),
+                              SheetCount(reply),  productCode,
+                              p.customer,         note[kNoteSheetsNoStub] != "1"};
+        further.with121 = note[kNoteSheetsWith121] == "1";
+        further.chainElement48 = note[kNoteSheetsChain] == "1";
+        further.codeFromReply = note[kNoteSheetsCodeFromReply] == "1";
+        FetchFurtherSheets(ctx, further);
     } else if (sheets == "ticket" && ToIntOrZero(reply.Element(120)) == 2) {
         const ProductReply sheet = FetchSheet(ctx, reply.body, 0, reply.Element(48));
         if (Succeeded(sheet, kPaymentCode))

@@ -60,6 +60,12 @@ void DropSettleNote(std::string_view folder, std::string_view productCode,
 inline constexpr const char* kNoteReceipt = "receipt";  // "stub", "62+121" or "62"
 inline constexpr const char* kNoteSheets = "sheets";    // "bill" or "ticket"
 inline constexpr const char* kNoteInquiry = "inquiry";  // the kept inquiry reply
+// How the bill's further sheets are asked and printed ("1" yes, as FurtherSheets says): the
+// stub, element 121, each sheet with the record of the one before, the code from each sheet.
+inline constexpr const char* kNoteSheetsNoStub = "sheets.nostub";
+inline constexpr const char* kNoteSheetsWith121 = "sheets.with121";
+inline constexpr const char* kNoteSheetsChain = "sheets.chain";
+inline constexpr const char* kNoteSheetsCodeFromReply = "sheets.codefromreply";
 inline constexpr const char* kNoteAddOnProduct = "addon.product";
 inline constexpr const char* kNoteAddOnReference = "addon.reference";
 inline constexpr const char* kNoteAddOnEntry = "addon.entry";
