@@ -224,8 +224,8 @@ TEST_F(CollectiveScreens, UnknownOutcomeIsJournaledAndNotPaidAgain) {
     batch->cbxTambahAnggotaChange();
     const int row = batch->gridPelanggan->FindRow(batch->ColId(), Member(2));
     ASSERT_GE(row, 0);
-    EXPECT_EQ(batch->gridPelanggan->Cell(row, 0), std::to_string(row + 1) + " " +
-                                                       std::string(kOpenUnknownMark));
+    EXPECT_EQ(batch->gridPelanggan->Cell(row, 0),
+              std::to_string(row + 1) + " " + std::string(kOpenUnknownMark));
     EXPECT_EQ(batch->gridPelanggan->State(row), RowState::Open);
     demo.ui.Clear();
     for (int i = 0; i < 3; ++i)

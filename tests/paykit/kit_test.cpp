@@ -309,6 +309,47 @@ TEST_F(JournaledPayment, NoSuccessTextAfterAnUnknownOutcome) {
     EXPECT_EQ(demo.ui.Last().number, 64);
 }
 
+// How a run of electricity bills ends, by what happened to its payments: the success text only
+// when no payment turned unknown or was held back by an unknown one.
+TEST(RunEndingTest, SuccessTextOnlyWithoutAnUnknownOutcome) {
+    const std::string done = "\r\nTRANSAKSI SELESAI\r\n";
+    const struct {
+        std::vector<std::string> customers;
+        bool success;
+    } cases[] = {
+        {{"531100000001"}, true},                                   // paid
+        {{"531100000001", "531100000009"}, true},                   // paid, refused
+        {{"531100000016"}, false},                                  // debited, connection closed
+        {{"531100000001", "531100000017"}, false},                  // paid, another processing code
+        {{"531100000016", "531100000001", "531100000016"}, false},  // held back by the first
+    };
+    for (const auto& c : cases) {
+        test::DemoHostContext demo;
+        ASSERT_TRUE(demo.started) << demo.startError;
+        AppContext& ctx = demo.ctx();
+        ctx.channel.SelectEndpoint(ctx.channelState.ServiceEndpoint[1]);
+        QWidget screen;
+        bool taken = false;
+        RunRows rows;
+        rows.count = static_cast<int>(c.customers.size());
+        rows.pay = [&](int row) {
+            const std::string& customer = c.customers[static_cast<std::size_t>(row)];
+            const ProductReply inquiry =
+                ReadReply(ctx.engine.Inquiry(SpaceRightPad(customer, 20) + "00", "100301"));
+            PaymentAsk ask;
+            ask.inquiryBody = inquiry.body;
+            ask.amount = ParseRupiah(Trim(inquiry.Element(4)));
+            ask.productCode = "100301";
+            ask.customer = customer;
+            return PayOnce(ctx, ask).outcome;
+        };
+        RunPayments(ctx, screen, taken, rows);
+        const std::string first = c.customers.front();
+        EXPECT_EQ(demo.ui.Last().text, c.success ? done : UnknownInRunText()) << first;
+        EXPECT_EQ(demo.SuccessShownSince(0).empty(), !c.success) << first;
+    }
+}
+
 // Entries of 600 blanks before their code leave the box as wide as a box of short names.
 TEST(ProductBoxTest, LongRunsOfBlanksDoNotWidenTheBox) {
     QComboBox shortNames;

@@ -391,8 +391,7 @@ TEST_F(PlnPostpaidScreen, AnUnknownPaymentHoldsTheBillInANewScreen) {
     for (std::size_t k = received; k < demo.Received().size(); ++k)
         EXPECT_EQ(Label(demo.Received()[k]).find(" 180000 100301 " + lost), std::string::npos);
     const std::vector<std::string> shown = MessageTexts();
-    EXPECT_NE(std::find(shown.begin(), shown.end(),
-                        "U02:W-TR:100 " + OpenUnknownBlockText(lost)),
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "U02:W-TR:100 " + OpenUnknownBlockText(lost)),
               shown.end());
     EXPECT_EQ(shown.back(), "U02:W-TR:100 " + UnknownInRunText());
 

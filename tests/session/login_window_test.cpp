@@ -128,8 +128,7 @@ TEST_F(SessionTest, OpenUnknownPaymentsAreNamedAtLogin) {
     EXPECT_EQ(demo.ui.Last().text, OpenUnknownNotice(2));
     EXPECT_EQ(demo.ui.Last().text.substr(0, 60),
               "ADA 2 PEMBAYARAN DENGAN STATUS TIDAK DIKETAHUI YANG BELUM DI");
-    EXPECT_NE(demo.ui.Last().text.find("\"STATUS PEMBAYARAN TIDAK DIKETAHUI\""),
-              std::string::npos);
+    EXPECT_NE(demo.ui.Last().text.find("\"STATUS PEMBAYARAN TIDAK DIKETAHUI\""), std::string::npos);
     EXPECT_EQ(consoleOpens, 1);
 }
 
