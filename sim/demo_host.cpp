@@ -267,6 +267,12 @@ void DemoHost::Answer(QTcpSocket* socket, int entry, const std::string& body) {
                                      : DailyToken(profile_.Signature, who, clock_.Now().date()));
     }
 
+    // What the host carried out is kept as it was, however its reply fares on the way back.
+    if (reply.carried && reply.message.GetBit(39) == "00") {
+        const std::string kept = reply.message.Pack(0, reply.mti);
+        if (kept.size() > 2) reply.carried(kept.substr(2));
+    }
+
     Fault fault = fault_;
     if (fault == Fault::None) fault = FaultOfElement48(request.GetBit(48));
     if (fault == Fault::None) fault = reply.fault;

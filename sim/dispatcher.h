@@ -32,6 +32,9 @@ struct DemoReply {
     // The handler set elements 42 and 45 itself (an administrative reply otherwise gets the
     // request's payment point and today's token).
     bool keepMarks = false;
+    // Set by the debit of a payment: called with the finished reply (MTI first) when it says
+    // "00", before any fault decides what becomes of its delivery.
+    std::function<void(const std::string& message)> carried;
 };
 
 using Handler = std::function<void(const DemoRequest&, DemoReply&)>;

@@ -19,6 +19,10 @@ bool PaymentLedger::LoadFaults(const std::string& folder, std::string* error) {
     if (!std::ifstream(path)) return true;
     return ReadTable(path, 2, error, [this](const TExplodeArray& f, std::string* why) {
         Fault fault = Fault::None;
+        if (f[1] == "close-before-debit" && !f[0].empty()) {
+            closeBeforeDebit_[f[0]] = true;
+            return true;
+        }
         if (f[1] == "silence")
             fault = Fault::Silence;
         else if (f[1] == "close")
@@ -40,6 +44,34 @@ void PaymentLedger::Count(std::string_view product, std::string_view customer,
     ++byReference_[std::string(reference)];
     ++byProduct_[std::string(product.substr(0, 6))];
     ++total_;
+    lastCustomer_ = std::string(customer);
+}
+
+bool PaymentLedger::DropsBeforeDebit(std::string_view customer) {
+    const auto it = closeBeforeDebit_.find(customer);
+    if (it == closeBeforeDebit_.end() || !it->second) return false;
+    it->second = false;
+    return true;
+}
+
+void PaymentLedger::Carried(CarriedPayment payment) {
+    carried_.push_back(std::move(payment));
+}
+
+std::vector<const CarriedPayment*> PaymentLedger::CarriedFor(std::string_view idPP,
+                                                             std::string_view customer,
+                                                             const QDate& day) const {
+    std::vector<const CarriedPayment*> found;
+    for (const CarriedPayment& p : carried_)
+        if (p.idPP == idPP && p.customer == customer && p.day == day) found.push_back(&p);
+    return found;
+}
+
+int PaymentLedger::CarriedOutOf(std::string_view customer) const {
+    int n = 0;
+    for (const CarriedPayment& p : carried_)
+        n += p.customer == customer ? 1 : 0;
+    return n;
 }
 
 Fault PaymentLedger::AfterDebit(std::string_view customer) const {

@@ -175,7 +175,7 @@ int main(int argc, char* argv[]) {
     tago::sim::DemoMessages messages(clock);
     tago::sim::DemoDeposit deposit(clock);
     tago::sim::DemoReports reports(clock);
-    tago::sim::DemoReprint reprint(clock);
+    tago::sim::DemoReprint reprint(clock, &products.Ledger());
     tago::sim::DemoFlight flight(clock, products);
     tago::sim::DemoInsurance insurance(clock, products);
     tago::sim::DemoMultiPayment multiPayment(clock, products);

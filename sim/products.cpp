@@ -227,13 +227,22 @@ void DemoProducts::OnPayment(const DemoRequest& in, DemoReply& out) {
 }
 
 bool DemoProducts::Debit(const DemoRequest& request, Money amount, DemoReply& reply) {
-    const auto balance = balances_.find(Trim(request.message.GetBit(42)));
+    const std::string idPP = Trim(request.message.GetBit(42));
+    const std::string customer = ledger_.LastCustomer();
+    if (ledger_.DropsBeforeDebit(customer)) {
+        reply.fault = Fault::CloseWithoutReply;
+        return false;
+    }
+    const auto balance = balances_.find(idPP);
     if (balance == balances_.end() || balance->second.balance < amount) {
         reply.message.SetBit(39, "51");
         reply.message.SetBit(62, "SALDO DEPOSIT TIDAK MENCUKUPI");
         return false;
     }
     balance->second.balance -= amount;
+    reply.carried = [this, idPP, customer, day = clock_.Now().date()](const std::string& message) {
+        ledger_.Carried(CarriedPayment{idPP, customer, day, message});
+    };
     return true;
 }
 

@@ -64,7 +64,10 @@ class DemoProducts {
     }
     void SetBalance(const std::string& idPP, DemoBalance balance) { balances_[idPP] = balance; }
     // Lowers the deposit of the request's payment point (element 42) by the amount; otherwise
-    // (no deposit, or too little) refuses with "51" and lowers nothing.
+    // (no deposit, or too little) refuses with "51" and lowers nothing. The ledger keeps the
+    // finished reply of a debited payment as carried out (its day list, "502"); a customer
+    // whose first payment is dropped before the debit gets the connection closed and nothing
+    // lowered.
     bool Debit(const DemoRequest& request, Money amount, DemoReply& reply);
 
     // Handlers for "0200"/"0601" inquiries ("380000"), payments ("180000"), follow-ups

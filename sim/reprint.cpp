@@ -106,13 +106,16 @@ void DemoReprint::OnReprint(const DemoRequest& request, DemoReply& reply) {
     const QDate day = QDate::fromString(QString::fromStdString(Copy(data, 70, 8)), "ddMMyyyy");
     const std::string idPP = Trim(request.message.GetBit(42));
     const QDate today = clock_.Now().date();
-    std::vector<std::size_t> found;
+    std::vector<std::string> found;
     for (std::size_t i = 0; i < transactions_.size(); ++i) {
         const DemoReprintTransaction& t = transactions_[i];
         if (t.idPP == idPP && t.customer == customer && day.isValid() &&
             today.addDays(t.dayOffset) == day)
-            found.push_back(i);
+            found.push_back(MessageOf(i));
     }
+    if (ledger_ != nullptr && day.isValid())
+        for (const CarriedPayment* p : ledger_->CarriedFor(idPP, customer, day))
+            found.push_back(p->message);
     if (k == "000") {
         ++dayLists_;
         if (found.empty()) {
@@ -135,7 +138,7 @@ void DemoReprint::OnReprint(const DemoRequest& request, DemoReply& reply) {
     }
     // The kept message itself, as the host stored it.
     reply.message = TIsoAJN();
-    reply.message.Unpack(MessageOf(found[static_cast<std::size_t>(n - 1)]));
+    reply.message.Unpack(found[static_cast<std::size_t>(n - 1)]);
     reply.mti = "0210";
 }
 

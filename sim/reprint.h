@@ -1,7 +1,9 @@
 // Receipt reprint: the transaction messages the demo host keeps for a payment point, listed per
 // customer and day (administrative code "502": "000" the day list, k the k-th message), and the
 // report files of a collector's day (code "644"). The transactions come from
-// reprint_transactions.txt with their day as an offset from today; see sim/data/README.md.
+// reprint_transactions.txt with their day as an offset from today, followed by what the
+// products' ledger carried out (a payment debited and then left without a reply included); see
+// sim/data/README.md.
 // Nothing here pays: the payment counters of the product families never move.
 #pragma once
 
@@ -12,6 +14,7 @@
 #include "core/clock.h"
 #include "core/text.h"
 #include "sim/dispatcher.h"
+#include "sim/ledger.h"
 
 namespace tago::sim {
 
@@ -31,7 +34,9 @@ struct DemoReprintTransaction {
 
 class DemoReprint {
   public:
-    explicit DemoReprint(const Clock& clock) : clock_(clock) {}
+    // ledger: the payments carried out, listed after the file's transactions; none when null.
+    explicit DemoReprint(const Clock& clock, const PaymentLedger* ledger = nullptr)
+        : clock_(clock), ledger_(ledger) {}
 
     // Reads reprint_transactions.txt of a folder; the collector files are looked for in its
     // ftp/reporting/. False with the file and line in *error when it is missing or malformed.
@@ -56,6 +61,7 @@ class DemoReprint {
     void OnCollectorList(const DemoRequest& request, DemoReply& reply);
 
     const Clock& clock_;
+    const PaymentLedger* ledger_;
     std::string reportFolder_;
     std::vector<DemoReprintTransaction> transactions_;
     int dayLists_ = 0;

@@ -6,6 +6,7 @@
 #include "context/app_context.h"
 #include "context/collective_wiring.h"
 #include "products/product_screens.h"
+#include "travel/travel_insurance.h"
 #include "travel/travel_screens.h"
 
 namespace tago {
@@ -15,6 +16,7 @@ void RegisterScreens(AppContext& ctx) {
     RegisterReportScreens(ctx.screens);
     RegisterCollectiveScreens(ctx.screens);
     RegisterTravelScreens(ctx.screens);
+    RegisterTravelCompletion(ctx);
     InstallConsole(ctx);
     InstallCollectiveSync(ctx);
 }

@@ -3,13 +3,10 @@
 #include "core/text.h"
 #include "host/iso8583.h"
 #include "txn/column_record.h"
+#include "txn/day_list.h"
 
 namespace tago {
 namespace {
-
-std::string DayText(const QDate& day) {
-    return day.toString("ddMMyyyy").toStdString();
-}
 
 // A column amount: 12 digits; anything that is not all digits reads as 0.
 Money ColumnMoney(std::string_view text) {
@@ -21,18 +18,16 @@ Money ColumnMoney(std::string_view text) {
 }  // namespace
 
 std::string ReprintDayListData(std::string_view customerId, const QDate& day) {
-    return "000000000" + SpaceRightPad(customerId, 60) + DayText(day);
+    return DayListData(customerId, day);
 }
 
 std::string ReprintTransactionData(int k, std::string_view listElement48,
                                    std::string_view customerId, const QDate& day) {
-    return ZeroLeftPad(std::to_string(k), 3) + Copy(listElement48, 4, 6) +
-           SpaceRightPad(customerId, 60) + DayText(day);
+    return DayListMessageData(k, listElement48, customerId, day);
 }
 
 int ReprintCount(std::string_view listElement48) {
-    const std::string count = Copy(listElement48, 4, 3);
-    return count.size() == 3 && IsAllDigits(count) ? std::stoi(count) : 0;
+    return DayListCount(listElement48);
 }
 
 std::optional<std::string> NormaliseReprintId(std::string_view customerId) {
@@ -44,8 +39,7 @@ std::optional<std::string> NormaliseReprintId(std::string_view customerId) {
 
 std::vector<std::pair<std::string, std::string>> CollectorDayListKeys(std::string_view entry,
                                                                       const QDate& day) {
-    return {{"param", Copy(entry, 1, 12)},
-            {"begin", day.toString("yyyy-MM-dd").toStdString()}};
+    return {{"param", Copy(entry, 1, 12)}, {"begin", day.toString("yyyy-MM-dd").toStdString()}};
 }
 
 std::string CollectorDayListData(std::string_view entry, const QDate& day) {
@@ -78,8 +72,9 @@ ReprintRow RowFromMessage(std::string_view message) {
                           productCode.find_first_not_of('0') != std::string::npos;
     if (!positive) {
         // The record came without its product code: the layout is told by its sixth character.
-        const std::string replacement = sixth == '3' ? "400003" : sixth == '2' ? "400002"
-                                                                               : "400001";
+        const std::string replacement = sixth == '3'   ? "400003"
+                                        : sixth == '2' ? "400002"
+                                                       : "400001";
         record = replacement + (e48.size() > 6 ? e48.substr(6) : std::string());
     }
     TColAJN columns;
@@ -104,8 +99,7 @@ std::string ReprintReceiptText(const TIsoAJN& message) {
     return message.GetBit(62);
 }
 
-std::string QrnReprintRefusal(const TIsoAJN& message, const QDate& today,
-                              std::string_view userId) {
+std::string QrnReprintRefusal(const TIsoAJN& message, const QDate& today, std::string_view userId) {
     if (Copy(message.GetBit(7), 1, 4) != today.toString("MMdd").toStdString())
         return "PROSES CETAK ULANG HANYA DAPAT DILAKUKAN DIHARI TRANSAKSI";
     if (message.GetBit(35) != userId)

@@ -49,6 +49,7 @@ const std::vector<ProductAction>& ProductActions() {
         {"actBPJSKesDenda", "Tf_BPJSKesehatanDenda", "", 0, 33, true},
         {"actPGN", "Tf_PGN", "", 0, 66, true},
         {"acCekPelunasan", "TF_cekpelunasan", "", 0, 0, true},
+        {"actStatusPembayaran", "Tf_StatusPembayaran", "", 0, 0, false},
         {"acKonfig", std::string(kSettingsScreen), "", 0, 0, false},
         {"imgPesan", std::string(kMessagesScreen), "", 0, 0, false},
     };

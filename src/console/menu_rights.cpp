@@ -46,7 +46,8 @@ const std::vector<MenuBarDef>& ConsoleMenuBars() {
          {{" ", "", 0, ""},
           {" ", "", 0, ""},
           {"PELUNASAN", "actRekapMultibillFTP", 0, ""},
-          {"PELUNASAN VIA WEB", "actWebReport", 0, ""}}},
+          {"PELUNASAN VIA WEB", "actWebReport", 0, ""},
+          {"STATUS PEMBAYARAN TIDAK DIKETAHUI", "actStatusPembayaran", 0, "", true}}},
         {"mnUtility",
          "UTILITY",
          4,
@@ -162,8 +163,15 @@ MenuRights CekMenuUtama(std::string_view rights, bool transactionMenusEnabled,
         else
             rightsOfBar.visibility = BarVisibility::Show;
 
-        for (std::size_t i = 0; i < bar.items.size(); ++i) {
+        std::size_t place = 0;  // of the next item the rights speak of
+        for (const MenuItemDef& def : bar.items) {
             ItemRights item;
+            if (def.always) {
+                item.visible = item.enabled = true;
+                rightsOfBar.items.push_back(item);
+                continue;
+            }
+            const std::size_t i = place++;
             const char c = i < g.size() ? g[i] : '\0';
             if (c == '1') {
                 item.visible = true;
@@ -174,8 +182,7 @@ MenuRights CekMenuUtama(std::string_view rights, bool transactionMenusEnabled,
             rightsOfBar.items.push_back(item);
         }
         if (bar.name == "mnLaporan")
-            out.reportOption = bar.items.size() < g.size() ? std::string(1, g[bar.items.size()])
-                                                           : std::string("2");
+            out.reportOption = place < g.size() ? std::string(1, g[place]) : std::string("2");
         if (bar.name == "mnMultiPayment") rightsOfBar.enabled = transactionMenusEnabled && g == "1";
         out.bars.push_back(std::move(rightsOfBar));
     }

@@ -15,6 +15,9 @@ struct MenuItemDef {
     std::string action;  // empty: the item runs nothing
     int tag = 0;
     std::string hint;
+    // Shown and enabled whatever the menu rights say, and reading no place of them: the
+    // client's own items, which the host's rights string does not know.
+    bool always = false;
 };
 
 struct MenuBarDef {

@@ -23,6 +23,7 @@
 #include "console/deposit_screens.h"
 #include "console/konfig_client.h"
 #include "console/popups.h"
+#include "console/unknown_payments.h"
 #include "context/app_context.h"
 #include "core/clock.h"
 #include "core/digest.h"
@@ -472,6 +473,15 @@ void TF_MenuUtama::RunAfterShow() {
     }
     if (ending_) return;
     prepare_menu();
+    if (ending_ || configOnly_) return;
+    OfferUnknownPayments();
+}
+
+void TF_MenuUtama::OfferUnknownPayments() {
+    const std::size_t open = ctx_.journal.OpenUnknown().size();
+    if (open == 0) return;
+    if (ShowOperatorMessage(ctx_.ui, "F02:C-TR", 100, UnknownPaymentsOfferText(open)) == kResultYes)
+        OpenProductScreen("actStatusPembayaran");
 }
 
 void TF_MenuUtama::prepare_menu() {

@@ -45,6 +45,8 @@ class TF_MenuUtama : public QDialog {
     // once; showing the console posts it.
     void RunAfterShow();
     void prepare_menu();
+    // Open unknown payments: asks whether to settle them now and opens their screen.
+    void OfferUnknownPayments();
     // The status refresh.
     void acRefreshBlokPPExecute();
     // The timers' handlers; none runs while an exchange is in flight.

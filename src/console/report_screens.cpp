@@ -1,6 +1,7 @@
 #include "console/report_screens.h"
 
 #include "console/lap_multibiller_ftp.h"
+#include "console/unknown_payments.h"
 
 namespace tago {
 
@@ -8,6 +9,10 @@ void RegisterReportScreens(ScreenRegistry& registry) {
     registry.Add("Tf_LapMultibillerFTP", [](AppContext& ctx, QWidget* parent) -> QWidget* {
         return new Tf_LapMultibillerFTP(ctx, parent);
     });
+    registry.Add(std::string(kUnknownPaymentsScreen),
+                 [](AppContext& ctx, QWidget* parent) -> QWidget* {
+                     return new Tf_StatusPembayaran(ctx, parent);
+                 });
 }
 
 }  // namespace tago

@@ -71,6 +71,12 @@ struct ScreenHooks {
     std::function<void(QWidget* from, const std::vector<std::string>& lines,
                        const std::string& code)>
         showReportWindow;
+    // Steps that complete a payment found paid after its outcome was unknown, under the name
+    // its note gives ("travel"): called with the host's transaction message (MTI first) and the
+    // note's keys. The layer that owns the step registers it.
+    std::map<std::string, std::function<void(const std::string& message,
+                                             const std::map<std::string, std::string>& note)>>
+        completions;
 };
 
 }  // namespace tago

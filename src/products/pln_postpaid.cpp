@@ -14,6 +14,7 @@
 #include "paykit/payment_run.h"
 #include "paykit/product_reply.h"
 #include "paykit/product_steps.h"
+#include "paykit/settle_payment.h"
 #include "products/pln_widgets.h"
 #include "txn/column_record.h"
 
@@ -289,6 +290,19 @@ PaymentOutcome Tf_pln_postpaidfm::PayRow(const BillRow& row) {
     const PaymentResult paid = PayOnce(ctx_, ask);
     const ProductReply& reply = paid.reply;
     Log("payment Resp" + id + ResponseKeys(reply));
+    if (paid.outcome == PaymentOutcome::Unknown) {
+        // Found paid later, the bill still wants its sheets and the insurance ticked for it.
+        SettleNote note{
+            {kNoteReceipt, "stub"}, {kNoteSheets, "bill"}, {kNoteInquiry, row.response}};
+        if (row.insured) {
+            note[kNoteAddOnProduct] = kInsuranceCode;
+            note[kNoteAddOnReference] = "PLN_POSTPAID";
+            note[kNoteAddOnEntry] = "1";
+            note[kNoteAddOnName] = row.name;
+            note[kNoteAddOnPrice] = std::to_string(row.insurancePrice);
+        }
+        KeepSettleNote(ctx_, kProductCode, row.number, note);
+    }
     if (paid.outcome == PaymentOutcome::Refused || paid.outcome == PaymentOutcome::NotSent)
         ShowHostText(ctx_.ui, reply.replied ? ReceiptWithStub(reply) : std::string(),
                      PaymentTrouble(row.number), {true, LineBreaks::Keep});

@@ -21,6 +21,7 @@
 #include "paykit/payment_run.h"
 #include "paykit/product_reply.h"
 #include "paykit/product_steps.h"
+#include "paykit/settle_payment.h"
 
 namespace tago {
 
@@ -577,6 +578,21 @@ PaymentOutcome WaterTelecomScreen::PayWaterGroup(const std::vector<int>& rows) {
     const PaymentResult paid = PayOnce(ctx_, ask);
     const ProductReply& reply = paid.reply;
     const int sheets = SheetCount(reply);
+    if (paid.outcome == PaymentOutcome::Unknown) {
+        // Found paid later, the bill still wants its further sheets and its ticked insurance.
+        SettleNote note{{kNoteReceipt, "62"},           {kNoteSheets, "bill"},
+                        {kNoteInquiry, response},       {kNoteSheetsNoStub, "1"},
+                        {kNoteSheetsWith121, "1"},      {kNoteSheetsChain, "1"},
+                        {kNoteSheetsCodeFromReply, "1"}};
+        if (insured) {
+            note[kNoteAddOnProduct] = kWaterInsuranceCode;
+            note[kNoteAddOnReference] = "PDAM";
+            note[kNoteAddOnEntry] = "5";
+            note[kNoteAddOnName] = name;
+            note[kNoteAddOnPrice] = std::to_string(insurancePrice);
+        }
+        KeepSettleNote(ctx_, code, number, note);
+    }
     Log("Payment Resp" + id + " 0." + reply.Mti() + " 3." + reply.Element(3) + " 120." +
         std::to_string(sheets));
     if (paid.outcome == PaymentOutcome::Refused || paid.outcome == PaymentOutcome::NotSent)

@@ -251,6 +251,11 @@ void Tf_pesawat_payment::Pay() {
         ShowTransactionDone(ctx_, kArea, watch);
     } else if (paid.outcome == PaymentOutcome::Refused) {
         ShowOperatorMessage(ctx_.ui, MessageCode(kArea, 'I'), 100, receipt);
+    } else if (paid.outcome == PaymentOutcome::Unknown) {
+        KeepTravelSettleNote(ctx_, kFlightProduct,
+                             {insuranceList_, code, std::string(kFlightCarrier),
+                              std::string(kTrainInsuranceProduct), kFlightEndpointEntry},
+                             "62+121", false);
     }
     if (paid.outcome == PaymentOutcome::NotSent) return;
     const std::string rc = reply.Element(39);

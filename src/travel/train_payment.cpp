@@ -258,7 +258,13 @@ void Tf_KeretaAPI_inquiry::buBayarSmartClick() {
             ShowHostText(ctx_.ui, reply.Element(62), "Ada kegagalan proses pelunasan",
                          {false, LineBreaks::CrLf}, kArea);
         // The host may have carried it out: the next step asks it first.
-        if (paid.outcome == PaymentOutcome::Unknown) outcomeUnknown_ = true;
+        if (paid.outcome == PaymentOutcome::Unknown) {
+            outcomeUnknown_ = true;
+            KeepTravelSettleNote(ctx_, kTrainProduct,
+                                 {insuranceList_, code, std::string(kTrainInsuranceCarrier),
+                                  std::string(kTrainInsuranceProduct), kTrainEndpointEntry},
+                                 "62", true);
+        }
         return;
     }
 

@@ -5,6 +5,7 @@
 #include "core/operator_messages.h"
 #include "paykit/payment_outcome.h"
 #include "paykit/product_steps.h"
+#include "paykit/settle_payment.h"
 #include "travel/train_records.h"
 
 namespace tago {
@@ -48,6 +49,45 @@ void BuyTravelInsurance(AppContext& ctx, const TravelInsurance& purchase, std::s
                                 "TERJADI KENDALA SAAT PEMBELIAN ASURANSI");
         if (bought.reply.replied) element48 = bought.reply.Element(48);
     }
+}
+
+namespace {
+
+constexpr const char* kTravelStep = "travel";
+
+std::string NoteValue(const std::map<std::string, std::string>& note, const char* key) {
+    const auto it = note.find(key);
+    return it == note.end() ? std::string() : it->second;
+}
+
+}  // namespace
+
+void KeepTravelSettleNote(AppContext& ctx, std::string_view ticketProduct,
+                          const TravelInsurance& purchase, std::string_view receiptShape,
+                          bool ticketSheet) {
+    SettleNote note{{kNoteReceipt, std::string(receiptShape)},
+                    {kNoteStep, kTravelStep},
+                    {"travel.list", purchase.list},
+                    {"travel.code", purchase.ticketCode},
+                    {"travel.carrier", purchase.carrier},
+                    {"travel.product", purchase.productCode},
+                    {"travel.entry", std::to_string(purchase.returnEntry)}};
+    if (ticketSheet) note[kNoteSheets] = "ticket";
+    KeepSettleNote(ctx, ticketProduct, purchase.ticketCode, note);
+}
+
+void RegisterTravelCompletion(AppContext& ctx) {
+    ctx.hooks.completions[kTravelStep] = [&ctx](const std::string&,
+                                                const std::map<std::string, std::string>& note) {
+        const int entry = ToIntOrZero(NoteValue(note, "travel.entry"));
+        if (entry <= 0 || entry >= static_cast<int>(ctx.channelState.ServiceEndpoint.size()))
+            return;
+        BuyTravelInsurance(
+            ctx,
+            {NoteValue(note, "travel.list"), NoteValue(note, "travel.code"),
+             NoteValue(note, "travel.carrier"), NoteValue(note, "travel.product"), entry},
+            kProductArea);
+    };
 }
 
 }  // namespace tago

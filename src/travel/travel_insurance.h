@@ -24,4 +24,13 @@ struct TravelInsurance {
 // Buys the insurance of every insured line once; nothing when the premium is not above 0.
 void BuyTravelInsurance(AppContext& ctx, const TravelInsurance& purchase, std::string_view area);
 
+// After a ticket payment whose outcome is unknown: keeps what it waits for (the ticket's receipt
+// as receiptShape says, its further sheet when ticketSheet, the insurance lines accepted) for the
+// settling of the payment. ticketProduct and ticketCode name the payment in the journal.
+void KeepTravelSettleNote(AppContext& ctx, std::string_view ticketProduct,
+                          const TravelInsurance& purchase, std::string_view receiptShape,
+                          bool ticketSheet);
+// The step that buys a settled ticket's insurance, under the note's name "travel".
+void RegisterTravelCompletion(AppContext& ctx);
+
 }  // namespace tago

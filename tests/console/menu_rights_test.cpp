@@ -53,9 +53,10 @@ TEST(MenuRightsTest, BarsFollowTheirGroups) {
         {"mnPLN", 0, "11111", true, BarVisibility::Show, "V- V- V- V- V- "},
         {"mnBPJS", 7, "111", true, BarVisibility::Show, "V- V- V- "},
         {"mnSetting", 5, "11111", true, BarVisibility::Show, "VE VE VE VE VE "},
-        // Reports and utilities are only ever hidden by a zero, never shown.
-        {"mnLaporan", 2, "00112", true, BarVisibility::Keep, "V- V- VE VE "},
-        {"mnLaporan", 2, "0000", false, BarVisibility::Hide, "V- V- V- V- "},
+        // Reports and utilities are only ever hidden by a zero, never shown. The client's own
+        // last report item (the unknown payments) reads no place of the rights.
+        {"mnLaporan", 2, "00112", true, BarVisibility::Keep, "V- V- VE VE VE "},
+        {"mnLaporan", 2, "0000", false, BarVisibility::Hide, "V- V- V- V- VE "},
         {"mnUtility", 3, "1111111111", true, BarVisibility::Keep, "VE VE VE VE VE VE VE VE VE VE "},
         // The multibiller group is read as its first fifteen characters and the rest.
         {"mnMultibil", 1, "0000000000000001", false, BarVisibility::Show,

@@ -153,7 +153,7 @@ class DemoHostContext : public TestContext {
           messages(clock),
           deposit(clock),
           reports(clock),
-          reprint(clock),
+          reprint(clock, &products.Ledger()),
           flight(clock, products),
           insurance(clock, products),
           multiPayment(clock, products) {

@@ -23,7 +23,10 @@
 #include <QTest>
 #include <QTextBrowser>
 
+#include "console/unknown_payments.h"
+#include "core/payment_journal.h"
 #include "core/ui/rupiah_edit.h"
+#include "paykit/settle_payment.h"
 #include "print/printer_sink_sim.h"
 #include "support/demo_context.h"
 #include "travel/flight_order.h"
@@ -31,6 +34,7 @@
 #include "travel/flight_search.h"
 #include "travel/real_windows.h"
 #include "travel/train_steps.h"
+#include "travel/travel_insurance.h"
 #include "travel/travel_screens.h"
 
 namespace tago {
@@ -526,6 +530,38 @@ TEST_F(FlightScreens, EveryFieldAndButtonHasANameAndTheScreensFit) {
     screen->grdDataDblClick(0);
     ASSERT_NE(Payment(), nullptr);
     ExpectNamedAndFitting(Payment(), "payment", 1366, 680);
+}
+
+// A paid ticket whose reply was lost, settled with the host: the ticket is printed and the
+// insurance of both insured passengers bought, each once.
+TEST_F(FlightScreens, ALostPaidTicketSettlesWithItsTicketAndInsuranceOnce) {
+    RegisterTravelCompletion(demo.ctx());
+    BookFirstOffer("081200000003");
+    PayCash("1445000");
+    ASSERT_EQ(Payment()->CurrentState(), Tf_pesawat_payment::Unsettled);
+    EXPECT_TRUE(printer->Jobs().empty());
+    EXPECT_EQ(Seen("180000", "9000110").size(), 0u);
+
+    Tf_StatusPembayaran settle(demo.ctx());
+    ASSERT_EQ(settle.Rows(), 1);
+    demo.ui.Clear();
+    settle.btnCekServer->click();
+    EXPECT_TRUE(Shown(SettledPaidText(kFirstCode)));
+    ASSERT_EQ(printer->Jobs().size(), 3u);
+    EXPECT_NE(printer->Jobs()[0].bytes.find("TIKET PESAWAT"), std::string::npos);
+    EXPECT_EQ(Seen("180000", "3073210").size(), 1u);
+    EXPECT_EQ(Seen("180000", "9000110").size(), 2u);
+    EXPECT_EQ(
+        demo.products.Ledger().PaymentsOfCustomer(std::string(kFirstCode) + "/3273010101990001"),
+        1);
+    EXPECT_EQ(settle.Rows(), 0);
+    EXPECT_TRUE(demo.ctx().journal.OpenUnknown().empty());
+
+    Tf_StatusPembayaran again(demo.ctx());
+    EXPECT_EQ(again.Rows(), 0);
+    EXPECT_EQ(printer->Jobs().size(), 3u);
+    EXPECT_EQ(demo.products.Ledger().PaymentsOfCustomer(kFirstCode), 1);
+    EXPECT_EQ(demo.flight.CancellationsOf(kFirstCode), 0);
 }
 
 }  // namespace

@@ -29,6 +29,9 @@
 #include "core/ui/rupiah_edit.h"
 #include "paykit/payment_outcome.h"
 #include "print/printer_sink_sim.h"
+#include "console/unknown_payments.h"
+#include "paykit/settle_payment.h"
+#include "travel/travel_insurance.h"
 #include "sim/web/catalogue_server.h"
 #include "support/demo_context.h"
 #include "travel/real_windows.h"
@@ -1005,6 +1008,44 @@ TEST_F(TrainScreens, ScreensFitTheDisplayAndNameTheirFields) {
     EXPECT_EQ(b.passengers[7].name, "BAYI");
     EXPECT_EQ(Seen("02")[0].e120.size(), 3u + 60 + 1 + 107 + 1 + 4 * 98 + 1 + 4 * 63);
     EXPECT_EQ(Seen("06")[0].e120.substr(30), "000000060000");  // four adults insured
+}
+
+// A paid booking whose reply was lost, settled with the host: the ticket is printed and the
+// insurance accepted for it bought, each once, however often it is asked about again.
+TEST_F(TrainScreens, ALostPaidBookingSettlesWithItsTicketAndInsuranceOnce) {
+    RegisterTravelCompletion(demo.ctx());
+    scripts.push_back(AcceptInsurance());
+    BookOneWay(1, 0, "081100000006", "btnBooking");
+    demo.ui.QueueAnswer(kResultYes);
+    Pay("400000");
+    ASSERT_TRUE(Payment()->OutcomeUnknown());
+    EXPECT_TRUE(printer->Jobs().empty());
+    EXPECT_TRUE(Paid("900011").empty());
+
+    Tf_StatusPembayaran settle(demo.ctx());
+    ASSERT_EQ(settle.Rows(), 1);
+    EXPECT_EQ(settle.Cell(0, Tf_StatusPembayaran::colIdPelanggan), kFirstBooking);
+    demo.ui.Clear();
+    settle.btnCekServer->click();
+    EXPECT_TRUE(Shown(SettledPaidText(kFirstBooking)));
+    // The ticket, then the policy of the one insured adult.
+    ASSERT_EQ(printer->Jobs().size(), 2u);
+    EXPECT_NE(printer->Jobs()[0].bytes.find(kFirstBooking), std::string::npos);
+    EXPECT_NE(printer->Jobs()[1].bytes.find("POLIS ASURANSI"), std::string::npos);
+    EXPECT_EQ(Paid("307311").size(), 1u);
+    EXPECT_EQ(Paid("900011").size(), 1u);
+    EXPECT_EQ(demo.products.Ledger().PaymentsOfCustomer(std::string(kFirstBooking) +
+                                                        "/3273010101990001"),
+              1);
+    EXPECT_EQ(settle.Rows(), 0);
+    EXPECT_TRUE(demo.ctx().journal.OpenUnknown().empty());
+
+    // Nothing is left to settle: a second look prints and buys nothing.
+    Tf_StatusPembayaran again(demo.ctx());
+    EXPECT_EQ(again.Rows(), 0);
+    EXPECT_EQ(printer->Jobs().size(), 2u);
+    EXPECT_EQ(demo.products.Ledger().PaymentsOfCustomer(kFirstBooking), 1);
+    EXPECT_EQ(demo.train.CancellationsOf(kFirstBooking), 0);
 }
 
 }  // namespace
