@@ -160,6 +160,9 @@ void Tf_StatusPembayaran::btnCekServerClick() {
         case Settlement::NoAnswer:
             Tell(std::string(kSettleNoAnswerText), 'W');
             break;
+        case Settlement::CannotTell:
+            Tell(std::string(kSettleCannotTellText), 'W');
+            break;
     }
     Reload();
 }

@@ -122,6 +122,11 @@ void Complete(AppContext& ctx, const JournalRecord& record, const ProductReply& 
 
 }  // namespace
 
+bool DayListShows(const JournalPayment& payment) {
+    // A multi-payment group is paid in one request for several customers.
+    return payment.screen != "Tf_multipayment";
+}
+
 SettleFinding AskHostAbout(AppContext& ctx, const JournalRecord& record) {
     const SettleKeys keys = KeysOf(record);
     SettleFinding finding;
@@ -137,9 +142,19 @@ SettleFinding AskHostAbout(AppContext& ctx, const JournalRecord& record) {
         }
         if (answer == DayAnswer::NoAnswer) answered = false;
     }
-    // Not paid only when every day list answered and none holds it.
-    finding.result = answered ? Settlement::NotPaid : Settlement::NoAnswer;
-    Log(ctx, record, answered ? "not paid" : "no answer");
+    // Not paid only when every day list answered and none holds it, and only for payments the
+    // lists can show: a wrong "not paid" would let the customer pay twice.
+    if (!answered) {
+        finding.result = Settlement::NoAnswer;
+    } else if (!DayListShows(record.payment)) {
+        finding.result = Settlement::CannotTell;
+    } else {
+        finding.result = Settlement::NotPaid;
+    }
+    Log(ctx, record,
+        finding.result == Settlement::NotPaid
+            ? "not paid"
+            : (finding.result == Settlement::NoAnswer ? "no answer" : "cannot tell"));
     return finding;
 }
 

@@ -15,12 +15,18 @@ namespace tago {
 
 class AppContext;
 
-enum class Settlement { Paid, NotPaid, NoAnswer };
+// CannotTell: the day lists answered without this payment, but they are kept by a customer that
+// the payment does not carry on its own (a multi-payment group is listed under its parts), so an
+// empty list does not prove it was not carried out.
+enum class Settlement { Paid, NotPaid, NoAnswer, CannotTell };
 
 struct SettleFinding {
     Settlement result = Settlement::NoAnswer;
     std::string message;  // Paid: the host's transaction message, MTI first
 };
+
+// Whether the customer's day list can show this payment, so that its absence means "not paid".
+bool DayListShows(const JournalPayment& payment);
 
 // Asks the host's day lists of the payment's customer (its day and, near midnight, the next).
 SettleFinding AskHostAbout(AppContext& ctx, const JournalRecord& record);
@@ -43,6 +49,10 @@ void KeepSettleNote(AppContext& ctx, std::string_view productCode, std::string_v
 inline constexpr std::string_view kSettleNoAnswerText =
     "SERVER BELUM DAPAT MENJAWAB STATUS PEMBAYARAN INI.\r\n"
     "STATUS TETAP TIDAK DIKETAHUI, SILAHKAN COBA LAGI NANTI.";
+inline constexpr std::string_view kSettleCannotTellText =
+    "DAFTAR TRANSAKSI SERVER TIDAK DAPAT MEMASTIKAN PEMBAYARAN INI.\r\n"
+    "STATUS TETAP TIDAK DIKETAHUI: HUBUNGI HELPDESK, LALU SELESAIKAN DENGAN\r\n"
+    "\"SELESAIKAN MANUAL\" DAN NOMOR TIKET HELPDESK SEBAGAI ALASAN.";
 inline constexpr std::string_view kSettleJournalFailedText =
     "CATATAN PEMBAYARAN TIDAK DAPAT DITULIS KE DISK.\r\nSTATUS TETAP TIDAK DIKETAHUI.";
 inline constexpr std::string_view kSettleBadNoteText =

@@ -196,6 +196,32 @@ TEST_F(SettleUnknown, AHostThatCannotAnswerLeavesItOpen) {
     EXPECT_EQ(demo.products.Ledger().PaymentsOfProduct("900041"), 0);
 }
 
+TEST_F(SettleUnknown, AGroupTheDayListCannotShowIsNeverCalledNotPaid) {
+    // A multi-payment group left unanswered: the customer's day list holds nothing, which for a
+    // group does not prove the host did not carry it out.
+    AppContext& c = demo.ctx();
+    JournalPayment p;
+    p.id = "g1";
+    p.time = c.clock.Now();
+    p.operatorId = "kasir1";
+    p.productCode = "100301";
+    p.customer = kDropped;
+    p.customerKey = CustomerKey("100301", kDropped);
+    p.amount = 93500;
+    p.stan = "000001";
+    p.rrn = "000000000001";
+    p.screen = "Tf_multipayment";
+    ASSERT_TRUE(c.journal.RecordSending(p));
+    ASSERT_TRUE(c.journal.RecordOutcome("g1", JournalState::Unknown, "tanpa jawaban", c.clock.Now()));
+
+    Tf_StatusPembayaran* screen = Status();
+    demo.ui.Clear();
+    QTest::mouseClick(screen->btnCekServer, Qt::LeftButton);
+    EXPECT_TRUE(Shown(std::string(kSettleCannotTellText)));
+    EXPECT_EQ(screen->Rows(), 1);
+    EXPECT_EQ(c.journal.OpenUnknown().size(), 1u);
+}
+
 TEST_F(SettleUnknown, SettledByHandWithAReasonOnly) {
     ASSERT_NO_FATAL_FAILURE(PayBill(kLost, false));
     Tf_StatusPembayaran* screen = Status();
