@@ -42,6 +42,9 @@ class Tf_pesawat_payment : public ProductScreen {
     void btnProsesClick();
     // Enter in "BAYAR Rp.".
     void txtBayarEnter();
+    // "BAYAR": the same payment in one press (the change shown first when it is not yet),
+    // still behind the print confirmation.
+    void btnBayarClick();
     void btnBatalClick();
     void BitBtn2Click();
 
@@ -74,6 +77,7 @@ class Tf_pesawat_payment : public ProductScreen {
     QLabel* lblPenumpang_;
     QTableWidget* grdPenumpang_;
     CashPanel* cash_;
+    QPushButton* btnBayar_;
     QPushButton* btnBatal_;
     QPushButton* BitBtn2_;
 };
