@@ -15,6 +15,7 @@
 #include "context/app_context.h"
 #include "core/operator_messages.h"
 #include "core/text.h"
+#include "core/ui/accessible_controls.h"
 #include "core/ui/widgets.h"
 #include "paykit/bill_grid.h"
 #include "paykit/payment_run.h"
@@ -68,7 +69,7 @@ CollectiveBatchScreen::CollectiveBatchScreen(AppContext& ctx, CollectiveKind kin
     gridPelanggan->setMinimumHeight(220);
     lblTotal = new QLabel("TOTAL : 0", this);
     lblTotal->setObjectName("lblTotal");
-    lblTotal->setAccessibleName("TOTAL TAGIHAN");
+    NameByCaption(lblTotal, "TOTAL TAGIHAN");
     lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     progres1 = new QProgressBar(this);

@@ -30,6 +30,7 @@
 #include "core/site_profile.h"
 #include "core/system_helpers.h"
 #include "core/text.h"
+#include "core/ui/accessible_controls.h"
 #include "core/ui/message_window.h"
 #include "core/ui/widgets.h"
 #include "platform/platform.h"
@@ -133,6 +134,10 @@ TF_MenuUtama::TF_MenuUtama(AppContext& ctx, QWidget* parent)
         timerIdle->start();
     }
     ApplyPartnerLooks();
+    // Whatever has the keyboard shows it plainly, in the console and in every screen in it.
+    setStyleSheet(
+        "QPushButton:focus, QToolButton:focus, QRadioButton:focus, QCheckBox:focus {"
+        " border: 2px solid #ff8c00; border-radius: 3px; }");
     ctx_.engine.SetBalanceView([this](const SessionState&) { ShowBalance(); });
 }
 
@@ -208,6 +213,8 @@ void TF_MenuUtama::BuildLeftColumn() {
     txtSisaPlafon->setStyleSheet("font-size: 16pt; font-weight: bold;");
     Label3 = NewLabel("Plafon QRIS", panelPlafon, "Label3");
     txtSisaPlafonQris = NewLabel("0", panelPlafon, "txtSisaPlafonQris");
+    NameByCaption(txtSisaPlafon, labelInfoPlafon->text());
+    NameByCaption(txtSisaPlafonQris, Label3->text());
     Ket = NewLabel("Keterangan :", panelPlafon, "Ket");
     KetBlok = NewLabel("[Blokir]", panelPlafon, "KetBlok");
     KetBlok->setWordWrap(true);
@@ -307,6 +314,8 @@ void TF_MenuUtama::BuildWorkArea() {
         picture->setMinimumSize(90, 60);
         picture->hide();
         shortcuts->addWidget(picture);
+        picture->setAccessibleName(captions[n]);
+        PressOnEnter(picture);
         imgMenu[static_cast<std::size_t>(n)] = picture;
         connect(picture, &QToolButton::clicked, this,
                 [this, n] { RunAction("imgMenu" + std::to_string(n + 1)); });
@@ -363,6 +372,8 @@ void TF_MenuUtama::BuildWorkArea() {
     bottom->addStretch(0);
     bottom->addWidget(pnlPesan, 0, Qt::AlignRight);
     area->addWidget(pBawah);
+    PressOnEnter(imgPesan);
+    PressOnEnter(imgAdaPesan);
     connect(imgPesan, &QToolButton::clicked, this, [this] { RunAction("imgPesan"); });
     connect(imgAdaPesan, &QToolButton::clicked, this, [this] { RunAction("imgPesan"); });
 }
@@ -499,6 +510,16 @@ void TF_MenuUtama::prepare_menu() {
     }
     CollapseAll();
     menuColumn_->setEnabled(ctx_.console.MenuEnabled);
+    FocusFirstMenu();
+}
+
+void TF_MenuUtama::FocusFirstMenu() {
+    if (!menuColumn_->isEnabled()) return;
+    for (const Bar& bar : bars_)
+        if (bar.header->isEnabled() && !bar.container->isHidden()) {
+            bar.header->setFocus(Qt::OtherFocusReason);
+            return;
+        }
 }
 
 // ---- Bars ----------------------------------------------------------------------------------
@@ -541,8 +562,16 @@ bool TF_MenuUtama::BarExpanded(const std::string& name) const {
 void TF_MenuUtama::BarHeaderClick(const std::string& name) {
     if (ctx_.console.Closing) return;
     CollapseAll();
-    for (Bar& bar : bars_)
-        if (bar.def->name == name) bar.items->show();
+    for (Bar& bar : bars_) {
+        if (bar.def->name != name) continue;
+        bar.items->show();
+        // The operator goes on among the items just opened, not back at the top.
+        for (QPushButton* item : bar.buttons)
+            if (item->isEnabled() && item->focusPolicy() != Qt::NoFocus) {
+                item->setFocus(Qt::TabFocusReason);
+                break;
+            }
+    }
     if (name == "mnMultiPayment") RunAction("mnMultiPayment");
 }
 
@@ -819,6 +848,8 @@ void TF_MenuUtama::ShowInfoPage(const std::string& address) {
     if (!BrowserMayOpen(address)) return;
     auto* window = new ConsoleWebWindow(this);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    // The page is there to be read: the keyboard stays with the console's menus.
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
     PlaceWebWindow(*window, 0, 0);
     window->Navigate(address);
     openWindow(*window);

@@ -45,6 +45,8 @@ class TF_MenuUtama : public QDialog {
     // once; showing the console posts it.
     void RunAfterShow();
     void prepare_menu();
+    // The keyboard on the first menu the operator may open.
+    void FocusFirstMenu();
     // The status refresh.
     void acRefreshBlokPPExecute();
     // The timers' handlers; none runs while an exchange is in flight.
