@@ -705,6 +705,9 @@ bool TF_MenuUtama::OpenScreen(const std::string& className) {
     HideProductScreens();
     // The shortcut pictures stay hidden while a product screen exists, shown or not.
     HideShortcuts();
+    // The information page lies over the work area and never had the keyboard: the screen the
+    // operator asked for takes its place.
+    if (infoPage_) infoPage_->close();
     QWidget* screen = CreateScreen(className, pUtama);
     if (screen == nullptr) {
         ShowShortcutsAgain();
@@ -719,7 +722,13 @@ bool TF_MenuUtama::OpenScreen(const std::string& className) {
     screens_[className] = screen;
     connect(screen, &QObject::destroyed, this, [this] {
         QMetaObject::invokeMethod(
-            this, [this] { ShowShortcutsAgain(); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                ShowShortcutsAgain();
+                // The keyboard went with the last screen: it comes back to the menus.
+                if (isActiveWindow() && !hasform()) FocusFirstMenu();
+            },
+            Qt::QueuedConnection);
     });
     if (auto* settings = qobject_cast<Tf_konfigClient*>(screen)) settings_ = settings;
     // A screen that chose its own size keeps it.
@@ -850,6 +859,7 @@ void TF_MenuUtama::ShowInfoPage(const std::string& address) {
     window->setAttribute(Qt::WA_DeleteOnClose);
     // The page is there to be read: the keyboard stays with the console's menus.
     window->setAttribute(Qt::WA_ShowWithoutActivating);
+    infoPage_ = window;
     PlaceWebWindow(*window, 0, 0);
     window->Navigate(address);
     openWindow(*window);

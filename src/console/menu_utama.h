@@ -203,6 +203,7 @@ class TF_MenuUtama : public QDialog {
     QScrollArea* menuColumn_ = nullptr;
     std::map<std::string, QPointer<QWidget>> screens_;  // class name -> newest instance
     QPointer<Tf_konfigClient> settings_;
+    QPointer<QDialog> infoPage_;  // the information page over the work area, while it is open
     bool afterShowDone_ = false;
     bool afterShowPosted_ = false;
     bool refreshing_ = false;

@@ -435,6 +435,9 @@ void UseVisibleColumnsTable(QTableView* view) {
     static std::once_flag installed;
     std::call_once(installed, [] { QAccessible::installFactory(&VisibleColumnsFactory); });
     TableClasses().insert(view->metaObject()->className());
+    // Tab leaves the grid for the next control (arrows move among the cells), so the keyboard
+    // is never held in a list.
+    view->setTabKeyNavigation(false);
     if (!view->property(kCellKeysProperty).toBool()) {
         view->setProperty(kCellKeysProperty, true);
         view->installEventFilter(new CellKeys(view));

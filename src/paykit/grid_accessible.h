@@ -4,7 +4,8 @@
 // named by its text without the padding blanks the host put in. A cell that shows a button (book,
 // tick) is that button in the tree, named by it, and pressed by its action, by Enter or by Space;
 // Enter or Space on a row whose only button is elsewhere presses that one. A cell's state beyond
-// its colour is its accessible description (Qt::AccessibleDescriptionRole).
+// its colour is its accessible description (Qt::AccessibleDescriptionRole). Tab leaves the grid;
+// the arrows move among its cells.
 #pragma once
 
 class QTableView;

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -236,12 +237,24 @@ TEST_F(ConsoleTest, EveryStepByKeyboard) {
         }
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(QApplication::focusWidget(), first);
+    // The information page goes up over the work area without taking the keyboard.
+    QPointer<QDialog> page;
+    console->openWindow = [&](QDialog& window) {
+        page = &window;
+        window.show();
+    };
+    console->ShowInfoPage("http://127.0.0.1:9/info");
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), first);
 
     QTest::keyClick(console->BarHeader("mnPLN"), Qt::Key_Return);
     EXPECT_TRUE(console->BarExpanded("mnPLN"));
     EXPECT_EQ(QApplication::focusWidget(), console->MenuItem("mnPLN", 0));
     QTest::keyClick(console->MenuItem("mnPLN", 0), Qt::Key_Return);
     EXPECT_EQ(made["Tf_pln_postpaidfm"], 1);
+    // The screen asked for takes the information page's place.
+    EXPECT_TRUE(!page || !page->isVisible());
 
     // The shortcut pictures, by Enter and by Space.
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
@@ -251,6 +264,16 @@ TEST_F(ConsoleTest, EveryStepByKeyboard) {
         QTest::keyClick(console->imgMenu[3], key);
         EXPECT_EQ(made["Tf_pdam"], before + 1) << key;
     }
+
+    // Once the last screen is closed the keyboard is back on the menus.
+    console->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(console.get()));
+    console->btnRefresh->setFocus();
+    delete console->Screen("Tf_pdam");
+    delete console->Screen("Tf_pln_postpaidfm");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(console->hasform());
+    EXPECT_EQ(QApplication::focusWidget(), first);
 
     QAccessibleInterface* balance = QAccessible::queryAccessibleInterface(console->txtSisaPlafon);
     ASSERT_NE(balance, nullptr);
