@@ -18,6 +18,7 @@
 #include "core/site_profile.h"
 #include "core/startup.h"
 #include "core/text.h"
+#include "core/ui/accessible_controls.h"
 #include "core/ui/message_window.h"
 #include "core/ui/splash.h"
 #include "core/update/ui/update_window.h"
@@ -68,6 +69,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName("TAGO CLIENT");
     // Dates and numbers never follow the machine's regional settings.
     QLocale::setDefault(QLocale::c());
+    tago::InstallAccessibleControls();
 
     tago::SingleInstance instance("TAGO-BANK-BTQv2");
     const bool restarted = qEnvironmentVariableIsSet("TAGO_RESTARTED");

@@ -18,6 +18,7 @@
 #include "core/text.h"
 #include "core/ui/widgets.h"
 #include "host/iso8583.h"
+#include "paykit/grid_accessible.h"
 #include "web/json_body.h"
 
 namespace tago {
@@ -83,6 +84,8 @@ TF_cekpelunasan::TF_cekpelunasan(AppContext& ctx, QWidget* parent) : QWidget(par
     columns->setStretchLastSection(false);
     for (int c : {colRespMsg, colIds, colBlth})
         sgMulti->setColumnHidden(c, true);
+    // The stored reply and keys stay out of the accessibility tree too.
+    UseVisibleColumnsTable(sgMulti);
     sgMulti->setMinimumHeight(260);
 
     buHapus = NamedButton("buHapus", "&Hapus", this);

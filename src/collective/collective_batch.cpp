@@ -16,6 +16,7 @@
 #include "context/app_context.h"
 #include "core/operator_messages.h"
 #include "core/text.h"
+#include "core/ui/accessible_controls.h"
 #include "core/ui/widgets.h"
 #include "paykit/amounts.h"
 #include "paykit/bill_grid.h"
@@ -80,7 +81,7 @@ CollectiveBatchScreen::CollectiveBatchScreen(AppContext& ctx, CollectiveKind kin
     gridPelanggan->setMinimumHeight(220);
     lblTotal = new QLabel("TOTAL : 0", this);
     lblTotal->setObjectName("lblTotal");
-    lblTotal->setAccessibleName("TOTAL TAGIHAN");
+    NameByCaption(lblTotal, "TOTAL TAGIHAN");
     lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     progres1 = new QProgressBar(this);

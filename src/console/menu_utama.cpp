@@ -31,6 +31,7 @@
 #include "core/site_profile.h"
 #include "core/system_helpers.h"
 #include "core/text.h"
+#include "core/ui/accessible_controls.h"
 #include "core/ui/message_window.h"
 #include "core/ui/widgets.h"
 #include "platform/platform.h"
@@ -134,6 +135,10 @@ TF_MenuUtama::TF_MenuUtama(AppContext& ctx, QWidget* parent)
         timerIdle->start();
     }
     ApplyPartnerLooks();
+    // Whatever has the keyboard shows it plainly, in the console and in every screen in it.
+    setStyleSheet(
+        "QPushButton:focus, QToolButton:focus, QRadioButton:focus, QCheckBox:focus {"
+        " border: 2px solid #ff8c00; border-radius: 3px; }");
     ctx_.engine.SetBalanceView([this](const SessionState&) { ShowBalance(); });
 }
 
@@ -209,6 +214,8 @@ void TF_MenuUtama::BuildLeftColumn() {
     txtSisaPlafon->setStyleSheet("font-size: 16pt; font-weight: bold;");
     Label3 = NewLabel("Plafon QRIS", panelPlafon, "Label3");
     txtSisaPlafonQris = NewLabel("0", panelPlafon, "txtSisaPlafonQris");
+    NameByCaption(txtSisaPlafon, labelInfoPlafon->text());
+    NameByCaption(txtSisaPlafonQris, Label3->text());
     Ket = NewLabel("Keterangan :", panelPlafon, "Ket");
     KetBlok = NewLabel("[Blokir]", panelPlafon, "KetBlok");
     KetBlok->setWordWrap(true);
@@ -308,6 +315,8 @@ void TF_MenuUtama::BuildWorkArea() {
         picture->setMinimumSize(90, 60);
         picture->hide();
         shortcuts->addWidget(picture);
+        picture->setAccessibleName(captions[n]);
+        PressOnEnter(picture);
         imgMenu[static_cast<std::size_t>(n)] = picture;
         connect(picture, &QToolButton::clicked, this,
                 [this, n] { RunAction("imgMenu" + std::to_string(n + 1)); });
@@ -364,6 +373,8 @@ void TF_MenuUtama::BuildWorkArea() {
     bottom->addStretch(0);
     bottom->addWidget(pnlPesan, 0, Qt::AlignRight);
     area->addWidget(pBawah);
+    PressOnEnter(imgPesan);
+    PressOnEnter(imgAdaPesan);
     connect(imgPesan, &QToolButton::clicked, this, [this] { RunAction("imgPesan"); });
     connect(imgAdaPesan, &QToolButton::clicked, this, [this] { RunAction("imgPesan"); });
 }
@@ -509,6 +520,16 @@ void TF_MenuUtama::prepare_menu() {
     }
     CollapseAll();
     menuColumn_->setEnabled(ctx_.console.MenuEnabled);
+    FocusFirstMenu();
+}
+
+void TF_MenuUtama::FocusFirstMenu() {
+    if (!menuColumn_->isEnabled()) return;
+    for (const Bar& bar : bars_)
+        if (bar.header->isEnabled() && !bar.container->isHidden()) {
+            bar.header->setFocus(Qt::OtherFocusReason);
+            return;
+        }
 }
 
 // ---- Bars ----------------------------------------------------------------------------------
@@ -551,8 +572,16 @@ bool TF_MenuUtama::BarExpanded(const std::string& name) const {
 void TF_MenuUtama::BarHeaderClick(const std::string& name) {
     if (ctx_.console.Closing) return;
     CollapseAll();
-    for (Bar& bar : bars_)
-        if (bar.def->name == name) bar.items->show();
+    for (Bar& bar : bars_) {
+        if (bar.def->name != name) continue;
+        bar.items->show();
+        // The operator goes on among the items just opened, not back at the top.
+        for (QPushButton* item : bar.buttons)
+            if (item->isEnabled() && item->focusPolicy() != Qt::NoFocus) {
+                item->setFocus(Qt::TabFocusReason);
+                break;
+            }
+    }
     if (name == "mnMultiPayment") RunAction("mnMultiPayment");
 }
 
@@ -690,6 +719,9 @@ bool TF_MenuUtama::OpenScreen(const std::string& className) {
     HideProductScreens();
     // The shortcut pictures stay hidden while a product screen exists, shown or not.
     HideShortcuts();
+    // The information page lies over the work area and never had the keyboard: the screen the
+    // operator asked for takes its place.
+    if (infoPage_) infoPage_->close();
     QWidget* screen = CreateScreen(className, pUtama);
     if (screen == nullptr) {
         ShowShortcutsAgain();
@@ -704,7 +736,13 @@ bool TF_MenuUtama::OpenScreen(const std::string& className) {
     screens_[className] = screen;
     connect(screen, &QObject::destroyed, this, [this] {
         QMetaObject::invokeMethod(
-            this, [this] { ShowShortcutsAgain(); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                ShowShortcutsAgain();
+                // The keyboard went with the last screen: it comes back to the menus.
+                if (isActiveWindow() && !hasform()) FocusFirstMenu();
+            },
+            Qt::QueuedConnection);
     });
     if (auto* settings = qobject_cast<Tf_konfigClient*>(screen)) settings_ = settings;
     // A screen that chose its own size keeps it.
@@ -849,6 +887,9 @@ void TF_MenuUtama::ShowInfoPage(const std::string& address) {
     if (!BrowserMayOpen(address)) return;
     auto* window = new ConsoleWebWindow(this);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    // The page is there to be read: the keyboard stays with the console's menus.
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
+    infoPage_ = window;
     PlaceWebWindow(*window, 0, 0);
     window->Navigate(address);
     openWindow(*window);

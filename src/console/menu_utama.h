@@ -47,6 +47,8 @@ class TF_MenuUtama : public QDialog {
     void prepare_menu();
     // Open unknown payments: asks whether to settle them now and opens their screen.
     void OfferUnknownPayments();
+    // The keyboard on the first menu the operator may open.
+    void FocusFirstMenu();
     // The status refresh.
     void acRefreshBlokPPExecute();
     // The timers' handlers; none runs while an exchange is in flight.
@@ -206,6 +208,7 @@ class TF_MenuUtama : public QDialog {
     QScrollArea* menuColumn_ = nullptr;
     std::map<std::string, QPointer<QWidget>> screens_;  // class name -> newest instance
     QPointer<Tf_konfigClient> settings_;
+    QPointer<QDialog> infoPage_;  // the information page over the work area, while it is open
     bool afterShowDone_ = false;
     bool afterShowPosted_ = false;
     bool refreshing_ = false;

@@ -18,8 +18,11 @@ namespace tago {
 Tf_PopUpCustom::Tf_PopUpCustom(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setObjectName("Tf_PopUpCustom");
+    // Borderless, so the title is never painted: assistive tools still read it.
+    setWindowTitle("PEMBERITAHUAN");
     imgIklan = new QLabel(this);
     imgIklan->setObjectName("imgIklan");
+    imgIklan->setAccessibleName("GAMBAR PEMBERITAHUAN");
     buTutup = new QPushButton("&TUTUP", this);
     buTutup->setObjectName("buTutup");
     connect(buTutup, &QPushButton::clicked, this, &QDialog::accept);

@@ -13,6 +13,21 @@ constexpr int kStateRole = Qt::UserRole + 1;
 constexpr int kResponseRole = Qt::UserRole;
 constexpr int kNoteRole = Qt::UserRole + 2;
 
+// What a row's colour says, in words for those who do not see the colour.
+QString StateText(RowState state) {
+    switch (state) {
+        case RowState::Paid:
+            return QStringLiteral("LUNAS");
+        case RowState::Refused:
+            return QStringLiteral("DITOLAK");
+        case RowState::Unknown:
+            return QStringLiteral("STATUS TIDAK DIKETAHUI");
+        case RowState::Open:
+            break;
+    }
+    return {};
+}
+
 }  // namespace
 
 BillGrid::BillGrid(const char* objectName, std::vector<GridColumn> columns, QWidget* parent)
@@ -31,7 +46,7 @@ BillGrid::BillGrid(const char* objectName, std::vector<GridColumn> columns, QWid
     setSelectionMode(QAbstractItemView::SingleSelection);
     horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     if (responseColumn_ >= 0) setColumnHidden(responseColumn_, true);
-    setAccessibleName(QString::fromLatin1(objectName));
+    setAccessibleName(QStringLiteral("Daftar tagihan"));
     // A screen reader sees the columns that show, never the stored reply.
     UseVisibleColumnsTable(this);
     connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
@@ -160,6 +175,7 @@ void BillGrid::SetState(int row, RowState state) {
     for (int c = 0; c < columnCount(); ++c) {
         QTableWidgetItem* it = ItemAt(row, c);
         it->setBackground(colour == nullptr ? QBrush() : QBrush(QColor(colour)));
+        it->setData(Qt::AccessibleDescriptionRole, StateText(state));
     }
     filling_ = false;
     if (state != RowState::Open) SetCheckable(row, false);

@@ -7,10 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTableView>
 
@@ -52,8 +55,59 @@ QRect GlobalRect(const QWidget* widget, const QRect& local) {
     return {widget->mapToGlobal(local.topLeft()), local.size()};
 }
 
+constexpr const char* kOpensRowsProperty = "tagoOpensRows";
+constexpr const char* kCellKeysProperty = "tagoCellKeys";
+
+bool OpensRows(const QTableView& view) {
+    return view.property(kOpensRowsProperty).toBool();
+}
+
+// The button a cell shows in place of a text (book, tick), if any.
+QAbstractButton* CellButton(const QTableView& view, const QModelIndex& index) {
+    return qobject_cast<QAbstractButton*>(view.indexWidget(index));
+}
+
+// The cell's own button, else the row's only button: Enter on a row books or ticks it.
+QAbstractButton* RowButton(const QTableView& view, const QModelIndex& index) {
+    if (!index.isValid()) return nullptr;
+    if (QAbstractButton* own = CellButton(view, index)) return own;
+    QAbstractButton* only = nullptr;
+    const QAbstractItemModel* model = view.model();
+    for (int c = 0; c < model->columnCount(view.rootIndex()); ++c) {
+        if (view.isColumnHidden(c)) continue;
+        QAbstractButton* button = CellButton(view, model->index(index.row(), c, view.rootIndex()));
+        if (button == nullptr) continue;
+        if (only != nullptr) return nullptr;
+        only = button;
+    }
+    return only;
+}
+
+// Enter and Space act on the current cell the way a click acts on what it shows.
+class CellKeys : public QObject {
+  public:
+    explicit CellKeys(QTableView* view) : QObject(view), view_(view) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != view_ || event->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space) return false;
+        if (static_cast<QKeyEvent*>(event)->modifiers() & ~Qt::KeypadModifier) return false;
+        QAbstractButton* button = RowButton(*view_, view_->currentIndex());
+        if (button == nullptr) return false;
+        if (button->isEnabled()) button->click();
+        return true;
+    }
+
+  private:
+    QTableView* view_;
+};
+
 // A header cell (row -1) or a body cell, by its model row and column.
-class CellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+class CellAccessible : public QAccessibleInterface,
+                       public QAccessibleTableCellInterface,
+                       public QAccessibleActionInterface {
   public:
     CellAccessible(QTableView* view, int row, int column)
         : view_(view), row_(row), column_(column) {}
@@ -79,10 +133,17 @@ class CellAccessible : public QAccessibleInterface, public QAccessibleTableCellI
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
     QString text(QAccessible::Text kind) const override {
-        if (!isValid() || kind != QAccessible::Name) return {};
+        if (!isValid()) return {};
+        if (kind == QAccessible::Description && row_ >= 0)
+            return view_->model()->data(Index(), Qt::AccessibleDescriptionRole).toString();
+        if (kind != QAccessible::Name) return {};
         if (row_ < 0) return HeaderText(*view_, column_);
         const QAbstractItemModel* model = view_->model();
         const QModelIndex index = Index();
+        if (const QAbstractButton* button = CellButton(*view_, index)) {
+            const QString named = button->accessibleName().trimmed();
+            return named.isEmpty() ? QString(button->text()).remove('&').trimmed() : named;
+        }
         QString name = model->data(index, Qt::AccessibleTextRole).toString().trimmed();
         if (name.isEmpty()) name = model->data(index, Qt::DisplayRole).toString().trimmed();
         // A check without a text is read out by its column's caption.
@@ -103,7 +164,12 @@ class CellAccessible : public QAccessibleInterface, public QAccessibleTableCellI
         return GlobalRect(view_->viewport(), view_->visualRect(Index()));
     }
     QAccessible::Role role() const override {
-        return row_ < 0 ? QAccessible::ColumnHeader : QAccessible::Cell;
+        if (row_ < 0) return QAccessible::ColumnHeader;
+        if (isValid())
+            if (const QAbstractButton* button = CellButton(*view_, Index()))
+                return qobject_cast<const QCheckBox*>(button) != nullptr ? QAccessible::CheckBox
+                                                                         : QAccessible::PushButton;
+        return QAccessible::Cell;
     }
     QAccessible::State state() const override {
         QAccessible::State state;
@@ -122,18 +188,63 @@ class CellAccessible : public QAccessibleInterface, public QAccessibleTableCellI
             state.focusable = true;
             state.selected = isSelected();
         }
-        if (flags.testFlag(Qt::ItemIsUserCheckable)) {
+        if (Checkable(index)) {
             state.checkable = true;
             state.checked = view_->model()->data(index, Qt::CheckStateRole).toInt() == Qt::Checked;
         }
         if (!flags.testFlag(Qt::ItemIsEnabled)) state.disabled = true;
+        if (const QAbstractButton* button = CellButton(*view_, index)) {
+            state.focusable = true;
+            state.disabled = state.disabled || !button->isEnabled();
+            if (button->isCheckable()) {
+                state.checkable = true;
+                state.checked = button->isChecked();
+            }
+        }
         state.focused = view_->hasFocus() && view_->currentIndex() == index;
         return state;
     }
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TableCellInterface && row_ >= 0)
             return static_cast<QAccessibleTableCellInterface*>(this);
+        if (type == QAccessible::ActionInterface && row_ >= 0)
+            return static_cast<QAccessibleActionInterface*>(this);
         return nullptr;
+    }
+
+    // What the cell does: presses the button it shows, turns its tick, or opens its row where
+    // the grid opens rows (as Enter or a double click does).
+    QStringList actionNames() const override {
+        if (!isValid() || row_ < 0 || state().disabled) return {};
+        const QModelIndex index = Index();
+        if (const QAbstractButton* button = CellButton(*view_, index))
+            return button->isCheckable() ? QStringList{toggleAction(), pressAction()}
+                                         : QStringList{pressAction()};
+        QStringList names;
+        if (Checkable(index)) names << toggleAction();
+        if (OpensRows(*view_)) names << pressAction();
+        return names;
+    }
+    void doAction(const QString& action) override {
+        if (!actionNames().contains(action)) return;
+        const QModelIndex index = Index();
+        if (QAbstractButton* button = CellButton(*view_, index)) {
+            button->click();
+            return;
+        }
+        if (action == toggleAction()) {
+            const bool checked =
+                view_->model()->data(index, Qt::CheckStateRole).toInt() == Qt::Checked;
+            view_->model()->setData(index, checked ? Qt::Unchecked : Qt::Checked,
+                                    Qt::CheckStateRole);
+            return;
+        }
+        view_->setCurrentIndex(index);
+        emit view_->activated(index);
+    }
+    QStringList keyBindingsForAction(const QString& action) const override {
+        if (!actionNames().contains(action)) return {};
+        return {action == toggleAction() ? QStringLiteral("Space") : QStringLiteral("Return")};
     }
 
     bool isSelected() const override {
@@ -152,6 +263,11 @@ class CellAccessible : public QAccessibleInterface, public QAccessibleTableCellI
 
   private:
     QModelIndex Index() const { return view_->model()->index(row_, column_, view_->rootIndex()); }
+    // A tick the operator turns: an empty cell of a plain table claims the flag without one.
+    bool Checkable(const QModelIndex& index) const {
+        return view_->model()->flags(index).testFlag(Qt::ItemIsUserCheckable) &&
+               view_->model()->data(index, Qt::CheckStateRole).isValid();
+    }
 
     QPointer<QTableView> view_;
     const int row_;
@@ -311,10 +427,21 @@ QAccessibleInterface* VisibleColumnsFactory(const QString& className, QObject* o
 
 }  // namespace
 
+void OpensRowsOnActivate(QTableView* view) {
+    view->setProperty(kOpensRowsProperty, true);
+}
+
 void UseVisibleColumnsTable(QTableView* view) {
     static std::once_flag installed;
     std::call_once(installed, [] { QAccessible::installFactory(&VisibleColumnsFactory); });
     TableClasses().insert(view->metaObject()->className());
+    // Tab leaves the grid for the next control (arrows move among the cells), so the keyboard
+    // is never held in a list.
+    view->setTabKeyNavigation(false);
+    if (!view->property(kCellKeysProperty).toBool()) {
+        view->setProperty(kCellKeysProperty, true);
+        view->installEventFilter(new CellKeys(view));
+    }
     // While the view was being built, assistive tools may have been given the plain table's
     // interface (hidden columns and all): it goes, so the next question gets this one.
     QAccessibleInterface* known = QAccessible::queryAccessibleInterface(view);

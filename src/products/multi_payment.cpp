@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "context/app_context.h"
@@ -71,6 +72,15 @@ Tf_infoMultiPayment::Tf_infoMultiPayment(const std::vector<SummaryEntry>& entrie
     lblInfo->setWordWrap(true);
     lblInfo->setAccessibleName("INFORMASI PEMBAYARAN MULTIPAYMENT");
     lblInfo->setText(ToQString(SummaryHtml(entries)));
+    {
+        // Assistive tools read the summary as plain text, one line per payment.
+        QTextDocument document;
+        document.setHtml(lblInfo->text());
+        QStringList lines;
+        for (const QString& line : document.toPlainText().split('\n'))
+            if (!line.trimmed().isEmpty()) lines << line.trimmed();
+        lblInfo->setAccessibleDescription(lines.join('\n'));
+    }
     lblInfo->setFixedWidth(kSummaryWidth);
     lblInfo->setMinimumHeight(kSummaryLineHeight *
                               static_cast<int>(std::max<std::size_t>(entries.size(), 1)));

@@ -71,6 +71,7 @@ Tf_pesawat_payment::Tf_pesawat_payment(AppContext& ctx, std::string code, std::s
     lblPenumpang_->setBuddy(grdPenumpang_);
 
     cash_ = new CashPanel(this, CashPanel::Captions{"TOTAL Rp.", "BAYAR Rp.", "KEMBALI Rp."});
+    btnBayar_ = MakeButton("btnBayar", "BAYAR", this);
     btnBatal_ = MakeButton("btnBatal", "&BATAL", this);
     BitBtn2_ = MakeButton("BitBtn2", "&TUTUP", this);
 
@@ -86,6 +87,7 @@ Tf_pesawat_payment::Tf_pesawat_payment(AppContext& ctx, std::string code, std::s
     middle->addWidget(brItinerary_, 1);
     middle->addLayout(details, 1);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnBayar_);
     buttons->addStretch(1);
     buttons->addWidget(btnBatal_);
     buttons->addWidget(BitBtn2_);
@@ -99,6 +101,7 @@ Tf_pesawat_payment::Tf_pesawat_payment(AppContext& ctx, std::string code, std::s
     connect(btnProses_, &QPushButton::clicked, this, &Tf_pesawat_payment::btnProsesClick);
     connect(txtKode_, &QLineEdit::returnPressed, this, &Tf_pesawat_payment::btnProsesClick);
     connect(cash_, &CashPanel::payRequested, this, &Tf_pesawat_payment::txtBayarEnter);
+    connect(btnBayar_, &QPushButton::clicked, this, &Tf_pesawat_payment::btnBayarClick);
     connect(btnBatal_, &QPushButton::clicked, this, &Tf_pesawat_payment::btnBatalClick);
     connect(BitBtn2_, &QPushButton::clicked, this, &Tf_pesawat_payment::BitBtn2Click);
     cash_->Clear();
@@ -192,6 +195,12 @@ Tf_pesawat_payment::Due Tf_pesawat_payment::Inquire(bool) {
     inquiryReply_ = reply.body;
     state_ = Inquired;
     return Due::Yes;
+}
+
+void Tf_pesawat_payment::btnBayarClick() {
+    if (Busy() || leaving_) return;
+    if (state_ == Inquired && !cash_->Armed() && !cash_->FirstPress(ctx_.ui, kArea)) return;
+    txtBayarEnter();
 }
 
 void Tf_pesawat_payment::txtBayarEnter() {

@@ -44,6 +44,9 @@ class Tf_pesawat_payment : public ProductScreen, public WorkAreaScreen {
     void btnProsesClick();
     // Enter in "BAYAR Rp.".
     void txtBayarEnter();
+    // "BAYAR": the same payment in one press (the change shown first when it is not yet),
+    // still behind the print confirmation.
+    void btnBayarClick();
     void btnBatalClick();
     void BitBtn2Click();
 
@@ -80,6 +83,7 @@ class Tf_pesawat_payment : public ProductScreen, public WorkAreaScreen {
     QLabel* lblPenumpang_;
     QTableWidget* grdPenumpang_;
     CashPanel* cash_;
+    QPushButton* btnBayar_;
     QPushButton* btnBatal_;
     QPushButton* BitBtn2_;
 };

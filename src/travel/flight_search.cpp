@@ -18,6 +18,7 @@
 #include "core/clock.h"
 #include "core/operator_messages.h"
 #include "core/ui/widgets.h"
+#include "paykit/grid_accessible.h"
 #include "paykit/product_steps.h"
 #include "travel/flight_order.h"
 #include "travel/flight_payment.h"
@@ -77,6 +78,10 @@ QTableWidget* OfferGrid(const char* name, const char* accessible, QWidget* paren
                      [grid](int section) {
                          if (section == Tf_pesawat::colHarga) grid->sortItems(Tf_pesawat::colHarga);
                      });
+    // The host's message and times stay out of the tree; a row opens by Enter, a double
+    // click or its cells' "press" action alike.
+    UseVisibleColumnsTable(grid);
+    OpensRowsOnActivate(grid);
     return grid;
 }
 
@@ -206,8 +211,13 @@ Tf_pesawat::Tf_pesawat(AppContext& ctx, QWidget* parent) : ProductScreen(ctx, "P
             [this](int row, int) { grdPergiClick(row); });
     connect(grdPulang_, &QTableWidget::cellClicked, this,
             [this](int row, int) { grdPulangClick(row); });
-    connect(grdData_, &QTableWidget::cellDoubleClicked, this,
-            [this](int row, int) { grdDataDblClick(row); });
+    connect(grdPergi_, &QTableWidget::activated, this,
+            [this](const QModelIndex& index) { grdPergiClick(index.row()); });
+    connect(grdPulang_, &QTableWidget::activated, this,
+            [this](const QModelIndex& index) { grdPulangClick(index.row()); });
+    // A double click activates too, so this one connection serves both.
+    connect(grdData_, &QTableWidget::activated, this,
+            [this](const QModelIndex& index) { grdDataDblClick(index.row()); });
 }
 
 std::string Tf_pesawat::Entry(QComboBox* box) const {

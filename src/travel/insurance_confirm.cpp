@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "paykit/grid_accessible.h"
 #include "paykit/product_widgets.h"
 #include "travel/train_records.h"
 
@@ -58,7 +59,9 @@ Tf_asuransiConfirm::Tf_asuransiConfirm(const InsuranceOffer& offer, QWidget* par
         cell(colTujuan, fields.size() > 5 ? fields[5] : std::string());
         auto* box = new QCheckBox("YA", sgAsuransi_);
         box->setObjectName(ToQString("cbxYa" + std::to_string(row + 1)));
-        box->setAccessibleName(ToQString("ASURANSI PENUMPANG " + std::to_string(row + 1)));
+        box->setAccessibleName(
+            ToQString("ASURANSI PENUMPANG " + std::to_string(row + 1) + ": " +
+                      Trim(Copy(fields.empty() ? std::string() : fields[0], 1, 23))));
         box->setChecked(offer.tickedByDefault);
         sgAsuransi_->setCellWidget(row, colAsuransi, box);
     }
@@ -66,6 +69,8 @@ Tf_asuransiConfirm::Tf_asuransiConfirm(const InsuranceOffer& offer, QWidget* par
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
     header->setSectionResizeMode(colNama, QHeaderView::Stretch);
     sgAsuransi_->setMinimumHeight(60 + 30 * kRows);
+    // The ticks are in the tree as the rows' check boxes; Space on a row turns its tick.
+    UseVisibleColumnsTable(sgAsuransi_);
 
     btnKePembayaran_ = MakeButton("btnKePembayaran", "&KE PEMBAYARAN", this);
     auto* buttons = new QHBoxLayout;

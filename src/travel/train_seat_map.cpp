@@ -32,6 +32,21 @@ const char* ColourOf(Tf_KeretaApiSeatMap::SeatState state) {
     return "";
 }
 
+// The colour key's words: what a seat's colour says, for those who do not see it.
+QString StateText(Tf_KeretaApiSeatMap::SeatState state) {
+    switch (state) {
+        case Tf_KeretaApiSeatMap::SeatState::Free:
+            return QStringLiteral("KURSI MASIH KOSONG");
+        case Tf_KeretaApiSeatMap::SeatState::Mine:
+            return QStringLiteral("KURSI ANDA");
+        case Tf_KeretaApiSeatMap::SeatState::Taken:
+            return QStringLiteral("KURSI SUDAH TERISI");
+        case Tf_KeretaApiSeatMap::SeatState::None:
+            break;
+    }
+    return {};
+}
+
 std::string Digits3(int value) {
     return ZeroLeftPad(std::to_string(value), 3);
 }
@@ -196,6 +211,7 @@ void Tf_KeretaApiSeatMap::Paint(int button) {
     QPushButton* seat = seats_[static_cast<std::size_t>(button - 1)];
     const SeatState state = states_[static_cast<std::size_t>(button - 1)];
     seat->setStyleSheet(ColourOf(state));
+    seat->setAccessibleDescription(StateText(state));
     seat->setVisible(state != SeatState::None);
 }
 

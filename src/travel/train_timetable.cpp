@@ -18,6 +18,7 @@
 #include "context/app_context.h"
 #include "core/clock.h"
 #include "core/operator_messages.h"
+#include "paykit/grid_accessible.h"
 #include "travel/insurance_confirm.h"
 #include "travel/train_booking_screen.h"
 #include "travel/train_payment.h"
@@ -61,6 +62,9 @@ QTableWidget* TimetableGrid(const char* name, const char* accessible, QWidget* p
     for (int c = 0; c < Tf_kaiBaru::colTrainId; ++c)
         grid->setColumnWidth(c, widths[c]);
     header->setSectionResizeMode(Tf_kaiBaru::colKereta, QHeaderView::Stretch);
+    // The train's host id stays out of the tree; a row's "PESAN" is its button there, and
+    // Enter or Space on the row presses it.
+    UseVisibleColumnsTable(grid);
     return grid;
 }
 
@@ -253,7 +257,10 @@ void Tf_kaiBaru::FillList(QTableWidget* grid, const std::vector<TrainOffer>& off
         QTableWidgetItem* train =
             cell(colKereta, o.trainName + " (" + o.trainNumber + ")\n" +
                                 ClassNameOf(o.classLetter) + "\n" + SeatsText(o.seats));
-        if (o.seats <= 0) train->setForeground(Qt::red);
+        if (o.seats <= 0) {
+            train->setForeground(Qt::red);
+            train->setData(Qt::AccessibleDescriptionRole, QStringLiteral("PENUH"));
+        }
         cell(colBerangkat, ClockText(o.departure) + " WIB\n" + from);
         cell(colTiba, ClockText(o.arrival) + " WIB\n" + to);
         cell(colDurasi, DurationText(day, o.departure, o.arrivalDate, o.arrival));
@@ -264,7 +271,10 @@ void Tf_kaiBaru::FillList(QTableWidget* grid, const std::vector<TrainOffer>& off
         auto* pesan = new QPushButton(ToQString(caption), grid);
         pesan->setObjectName(ToQString(std::string(back ? "btnPesanPulang" : "btnPesanPergi") +
                                        std::to_string(row + 1)));
-        pesan->setAccessibleName(ToQString(caption + " " + std::to_string(row + 1)));
+        // Named by what it does and for which train, as a screen reader reads it out.
+        pesan->setAccessibleName(ToQString(caption + " " + std::to_string(row + 1) + ": " +
+                                           o.trainName + " (" + o.trainNumber + ") " +
+                                           ClockText(o.departure)));
         pesan->setEnabled(o.seats > 0);
         pesan->setStyleSheet(o.seats > 0 ? "background: #2e9e44; color: white;"
                                          : "background: #b0b0b0; color: #606060;");

@@ -4,9 +4,12 @@
 
 #include "context/collective_wiring.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -216,6 +219,67 @@ TEST_F(ConsoleTest, ActionsOpenFreshScreensAndOnlyTheNewestIsVisible) {
     console->acRefreshBlokPPExecute();
     for (QToolButton* picture : console->imgMenu)
         EXPECT_TRUE(picture->isHidden());
+}
+
+// By keyboard alone: the first menu has the keyboard after login, Enter on a header goes into
+// its items, Enter on an item or a shortcut picture opens its screen, and the balance is read
+// by its caption.
+TEST_F(ConsoleTest, EveryStepByKeyboard) {
+    auto console = Open();
+    console->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(console.get()));
+    QPushButton* first = nullptr;
+    for (const MenuBarDef& bar : ConsoleMenuBars())
+        if (console->BarHeader(bar.name)->isEnabled() &&
+            !console->BarContainer(bar.name)->isHidden()) {
+            first = console->BarHeader(bar.name);
+            break;
+        }
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), first);
+    // The information page goes up over the work area without taking the keyboard.
+    QPointer<QDialog> page;
+    console->openWindow = [&](QDialog& window) {
+        page = &window;
+        window.show();
+    };
+    console->ShowInfoPage("http://127.0.0.1:9/info");
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), first);
+
+    QTest::keyClick(console->BarHeader("mnPLN"), Qt::Key_Return);
+    EXPECT_TRUE(console->BarExpanded("mnPLN"));
+    EXPECT_EQ(QApplication::focusWidget(), console->MenuItem("mnPLN", 0));
+    QTest::keyClick(console->MenuItem("mnPLN", 0), Qt::Key_Return);
+    EXPECT_EQ(made["Tf_pln_postpaidfm"], 1);
+    // The screen asked for takes the information page's place.
+    EXPECT_TRUE(!page || !page->isVisible());
+
+    // The shortcut pictures, by Enter and by Space.
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        console->imgMenu[3]->show();
+        const int before = made["Tf_pdam"];
+        console->imgMenu[3]->setFocus();
+        QTest::keyClick(console->imgMenu[3], key);
+        EXPECT_EQ(made["Tf_pdam"], before + 1) << key;
+    }
+
+    // Once the last screen is closed the keyboard is back on the menus.
+    console->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(console.get()));
+    console->btnRefresh->setFocus();
+    delete console->Screen("Tf_pdam");
+    delete console->Screen("Tf_pln_postpaidfm");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(console->hasform());
+    EXPECT_EQ(QApplication::focusWidget(), first);
+
+    QAccessibleInterface* balance = QAccessible::queryAccessibleInterface(console->txtSisaPlafon);
+    ASSERT_NE(balance, nullptr);
+    EXPECT_EQ(balance->text(QAccessible::Name), "Sisa Plafon");
+    EXPECT_EQ(balance->text(QAccessible::Value), console->txtSisaPlafon->text());
+    EXPECT_NE(balance->text(QAccessible::Value), "");
 }
 
 TEST_F(ConsoleTest, ShortcutsAndRefusedActions) {
@@ -564,6 +628,9 @@ TEST_F(ConsoleTest, ProductNoticeShowsTheCachedPicture) {
         if (auto* popup = dynamic_cast<Tf_PopUpCustom*>(&dialog)) {
             picture = popup->imgIklan->pixmap().size();
             window = popup->size();
+            // Borderless, but an assistive tool reads what the window is.
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(popup)->text(QAccessible::Name),
+                      "PEMBERITAHUAN");
         }
     };
     auto console = Open();

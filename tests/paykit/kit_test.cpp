@@ -2,18 +2,21 @@
 // most once, the open-amount bounds, the inquiry guard and the host's details lines.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QDir>
 #include <QPushButton>
 
 #include "core/operator_messages.h"
 #include "core/payment_journal.h"
+#include "paykit/bill_grid.h"
 #include "paykit/open_amount.h"
 #include "paykit/payment_outcome.h"
 #include "paykit/payment_run.h"
 #include "paykit/product_steps.h"
 #include "paykit/product_widgets.h"
 #include "support/demo_context.h"
+#include "support/screen_probe.h"
 #include "txn/column_record.h"
 
 namespace tago {
@@ -348,6 +351,55 @@ TEST(RunEndingTest, SuccessTextOnlyWithoutAnUnknownOutcome) {
         EXPECT_EQ(demo.ui.Last().text, c.success ? done : UnknownInRunText()) << first;
         EXPECT_EQ(demo.SuccessShownSince(0).empty(), !c.success) << first;
     }
+// A bill list read without its colours: named as a list, each row's state in words on each of
+// its cells, the check turned through the tree, and a row back to open says nothing.
+TEST(BillGridTest, RowStatesInWordsAndChecksThroughTheTree) {
+    BillGrid grid("sgPerorangan",
+                  {{"NO"},
+                   {"IDPEL"},
+                   {"TAGIHAN", GridColumn::Amount},
+                   {"BAYAR", GridColumn::Check},
+                   {"RESPON", GridColumn::Response}},
+                  nullptr);
+    for (int i = 0; i < 5; ++i)
+        grid.SetCell(grid.AddRow(), 1, "53000000000" + std::to_string(i));
+    struct Case {
+        RowState state;
+        const char* words;
+    };
+    const Case cases[] = {{RowState::Open, ""},
+                          {RowState::Paid, "LUNAS"},
+                          {RowState::Refused, "DITOLAK"},
+                          {RowState::Unknown, "STATUS TIDAK DIKETAHUI"}};
+    for (int row = 0; row < 4; ++row)
+        grid.SetState(row, cases[row].state);
+    grid.SetState(4, RowState::Paid);
+    grid.SetState(4, RowState::Open);
+    grid.show();
+    EXPECT_EQ(test::StatesByColourOnly(grid), std::vector<std::string>{});
+
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&grid);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->text(QAccessible::Name), "Daftar tagihan");
+    QAccessibleTableInterface* cells = table->tableInterface();
+    ASSERT_NE(cells, nullptr);
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < cells->columnCount(); ++column)
+            EXPECT_EQ(cells->cellAt(row, column)->text(QAccessible::Description), cases[row].words)
+                << row << "," << column;
+    EXPECT_EQ(cells->cellAt(4, 1)->text(QAccessible::Description), "");
+
+    // Only the open rows' checks turn (a row once done stays done); the tree turns them as a
+    // click does.
+    EXPECT_EQ(test::CellsWithoutAction(grid), std::vector<std::string>{});
+    EXPECT_TRUE(cells->cellAt(4, 3)->actionInterface()->actionNames().isEmpty());
+    QAccessibleInterface* check = cells->cellAt(0, 3);
+    ASSERT_NE(check->actionInterface(), nullptr);
+    EXPECT_EQ(check->actionInterface()->actionNames(),
+              QStringList{QAccessibleActionInterface::toggleAction()});
+    check->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(grid.Ticked(0));
+    EXPECT_TRUE(cells->cellAt(1, 3)->actionInterface()->actionNames().isEmpty());
 }
 
 // Entries of 600 blanks before their code leave the box as wide as a box of short names.

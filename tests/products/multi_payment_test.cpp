@@ -3,6 +3,7 @@
 // received per customer group, what the printer got and what the summary window showed.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -325,6 +326,21 @@ TEST_F(MultiPaymentScreen, FitsTheWorkAreaAndNamesEveryControl) {
     EXPECT_LE(info.sizeHint().width(), 1366);
     EXPECT_LE(info.sizeHint().height(), 700);
     EXPECT_EQ(FromQString(info.windowTitle()), ".:: INFORMASI PEMBAYARAN MULTIPAYMENT ::.");
+}
+
+// The summary as an assistive tool reads it: plain text, one line per payment, paid first,
+// with no mark-up left in it.
+TEST(MultiPaymentSummaryTest, ReadAsPlainTextOneLinePerPayment) {
+    Tf_infoMultiPayment info({{true, "530000000001", "202603", {}},
+                              {false, "530000000002", "202604", "TAGIHAN <SUDAH> LUNAS"},
+                              {true, "530000000003", "202605", {}}});
+    QAccessibleInterface* summary = QAccessible::queryAccessibleInterface(info.lblInfo);
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->text(QAccessible::Name), "INFORMASI PEMBAYARAN MULTIPAYMENT");
+    EXPECT_EQ(summary->text(QAccessible::Description),
+              "IDPEL 530000000001, PERIODE 202603 BERHASIL\n"
+              "IDPEL 530000000003, PERIODE 202605 BERHASIL\n"
+              "IDPEL 530000000002, PERIODE 202604 GAGAL [TAGIHAN <SUDAH> LUNAS]");
 }
 
 }  // namespace

@@ -26,11 +26,17 @@ T* Control(const QWidget& screen, const char* name) {
 
 }  // namespace tago::test
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include <QAbstractButton>
 #include <QAccessible>
+#include <QBrush>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QScreen>
 #include <QTableView>
 
@@ -161,6 +167,145 @@ inline std::vector<std::string> HiddenColumnsReported(QWidget& root) {
             }
         });
     return reported;
+}
+
+namespace probe_detail {
+
+inline std::string Named(const QObject* object) {
+    return object->objectName().toStdString();
+}
+
+// The caption a choice box should be read by: the name set on it, else its label's text.
+inline QString CaptionOf(const QComboBox& box) {
+    if (!box.accessibleName().trimmed().isEmpty()) return box.accessibleName().trimmed();
+    for (const QLabel* label : box.window()->findChildren<QLabel*>())
+        if (label->buddy() == &box) return QString(label->text()).remove('&').trimmed();
+    return {};
+}
+
+inline std::vector<int> Shown(const QTableView& view, bool rows) {
+    std::vector<int> shown;
+    const QAbstractItemModel* model = view.model();
+    const int count =
+        rows ? model->rowCount(view.rootIndex()) : model->columnCount(view.rootIndex());
+    for (int i = 0; i < count; ++i)
+        if (!(rows ? view.isRowHidden(i) : view.isColumnHidden(i))) shown.push_back(i);
+    return shown;
+}
+
+// Visits each shown cell of each shown table under the widget with its node in the tree.
+template <typename Visit>
+void EachCell(QWidget& root, const Visit& visit) {
+    for (QTableView* view : root.findChildren<QTableView*>()) {
+        if (!view->isVisible() || view->model() == nullptr) continue;
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(view);
+        QAccessibleTableInterface* cells = table != nullptr ? table->tableInterface() : nullptr;
+        if (cells == nullptr) continue;
+        const std::vector<int> rows = Shown(*view, true);
+        const std::vector<int> columns = Shown(*view, false);
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            for (std::size_t c = 0; c < columns.size(); ++c)
+                visit(*view, view->model()->index(rows[r], columns[c], view->rootIndex()),
+                      cells->cellAt(static_cast<int>(r), static_cast<int>(c)));
+    }
+}
+
+inline std::string CellPlace(const QTableView& view, const QModelIndex& index) {
+    return Named(&view) + " row " + std::to_string(index.row() + 1) + " column '" +
+           view.model()->headerData(index.column(), Qt::Horizontal).toString().toStdString() + "'";
+}
+
+inline bool Coloured(const QVariant& brush) {
+    return brush.isValid() && brush.value<QBrush>().style() != Qt::NoBrush;
+}
+
+}  // namespace probe_detail
+
+// Choice boxes under the widget that a tool cannot find by their caption or cannot choose
+// from: named otherwise than by their caption (or by their shown entry), entries not all in the
+// tree, or an enabled entry without the "press" action.
+inline std::vector<std::string> ChoosersNotByCaption(QWidget& root) {
+    std::vector<std::string> wrong;
+    for (QComboBox* box : root.findChildren<QComboBox*>()) {
+        if (!box->isVisible()) continue;
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(box);
+        const std::string where = probe_detail::Named(box) + ": ";
+        if (node == nullptr) {
+            wrong.push_back(where + "not in the tree");
+            continue;
+        }
+        const QString name = node->text(QAccessible::Name);
+        const QString caption = probe_detail::CaptionOf(*box);
+        if (caption.isEmpty() || name != caption)
+            wrong.push_back(where + "named '" + name.toStdString() + "', caption '" +
+                            caption.toStdString() + "'");
+        if (node->childCount() != box->count())
+            wrong.push_back(where + std::to_string(node->childCount()) + " entries in the tree, " +
+                            std::to_string(box->count()) + " in the box");
+        if (!box->isEnabled()) continue;
+        for (int i = 0; i < node->childCount(); ++i) {
+            QAccessibleInterface* entry = node->child(i);
+            if (entry == nullptr || entry->state().disabled) continue;
+            QAccessibleActionInterface* actions = entry->actionInterface();
+            if (actions == nullptr ||
+                !actions->actionNames().contains(QAccessibleActionInterface::pressAction())) {
+                wrong.push_back(where + "entry '" + entry->text(QAccessible::Name).toStdString() +
+                                "' cannot be chosen");
+                break;
+            }
+        }
+    }
+    return wrong;
+}
+
+// Grid cells that act (a button shown in the cell, a tick the operator turns) but offer no
+// action to assistive tools, or no name.
+inline std::vector<std::string> CellsWithoutAction(QWidget& root) {
+    std::vector<std::string> wrong;
+    probe_detail::EachCell(root, [&](const QTableView& view, const QModelIndex& index,
+                                     QAccessibleInterface* cell) {
+        const auto* button = qobject_cast<const QAbstractButton*>(view.indexWidget(index));
+        const bool acts = (button != nullptr && button->isEnabled()) ||
+                          (view.model()->flags(index).testFlag(Qt::ItemIsUserCheckable) &&
+                           view.model()->data(index, Qt::CheckStateRole).isValid());
+        if (!acts) return;
+        QAccessibleActionInterface* actions = cell != nullptr ? cell->actionInterface() : nullptr;
+        if (actions == nullptr || actions->actionNames().isEmpty() ||
+            cell->text(QAccessible::Name).trimmed().isEmpty())
+            wrong.push_back(probe_detail::CellPlace(view, index));
+    });
+    return wrong;
+}
+
+// States shown by colour alone: a coloured grid cell without a description of its state, and
+// enabled buttons that differ from their enabled siblings only by a background colour, without
+// a description.
+inline std::vector<std::string> StatesByColourOnly(QWidget& root) {
+    std::vector<std::string> wrong;
+    probe_detail::EachCell(
+        root, [&](const QTableView& view, const QModelIndex& index, QAccessibleInterface* cell) {
+            const QAbstractItemModel* model = view.model();
+            if (!probe_detail::Coloured(model->data(index, Qt::BackgroundRole)) &&
+                !probe_detail::Coloured(model->data(index, Qt::ForegroundRole)))
+                return;
+            if (cell == nullptr || cell->text(QAccessible::Description).trimmed().isEmpty())
+                wrong.push_back(probe_detail::CellPlace(view, index));
+        });
+    std::map<const QObject*, std::set<QString>> looks;
+    const auto styled = [](const QAbstractButton* b) {
+        return b->isVisible() && b->isEnabled() && !b->isCheckable() &&
+               b->styleSheet().contains("background");
+    };
+    const QList<QAbstractButton*> buttons = root.findChildren<QAbstractButton*>();
+    for (const QAbstractButton* b : buttons)
+        if (styled(b)) looks[b->parent()].insert(b->styleSheet());
+    for (QAbstractButton* b : buttons) {
+        if (!styled(b) || looks[b->parent()].size() < 2) continue;
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(b);
+        if (node == nullptr || node->text(QAccessible::Description).trimmed().isEmpty())
+            wrong.push_back(probe_detail::Named(b) + " '" + b->text().toStdString() + "'");
+    }
+    return wrong;
 }
 
 }  // namespace tago::test

@@ -29,6 +29,7 @@
 #include "paykit/settle_payment.h"
 #include "print/printer_sink_sim.h"
 #include "support/demo_context.h"
+#include "support/screen_probe.h"
 #include "travel/flight_order.h"
 #include "travel/flight_payment.h"
 #include "travel/flight_search.h"
@@ -562,6 +563,37 @@ TEST_F(FlightScreens, ALostPaidTicketSettlesWithItsTicketAndInsuranceOnce) {
     EXPECT_EQ(printer->Jobs().size(), 3u);
     EXPECT_EQ(demo.products.Ledger().PaymentsOfCustomer(kFirstCode), 1);
     EXPECT_EQ(demo.flight.CancellationsOf(kFirstCode), 0);
+}
+
+// Without a pointer: the offers are in the tree without the host's message, an offer opens by
+// its cell's action, and "BAYAR" pays once.
+TEST_F(FlightScreens, AnOfferOpensThroughTheTreeAndBayarPaysOnce) {
+    Open();
+    Search("Garuda  -  GA");
+    ASSERT_GE(Grid("grdData")->rowCount(), 1);
+    EXPECT_EQ(test::HiddenColumnsReported(*screen), std::vector<std::string>{});
+    EXPECT_EQ(test::CellsWithoutAction(*screen), std::vector<std::string>{});
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(Grid("grdData"));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(grid->tableInterface(), nullptr);
+    QAccessibleInterface* cell = grid->tableInterface()->cellAt(0, Tf_pesawat::colMaskapai);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_NE(cell->actionInterface(), nullptr);
+    ASSERT_TRUE(
+        cell->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    scripts.push_back(Book("081234567890"));
+    scripts.push_back(AcceptInsurance());
+    cell->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(scripts.empty());
+    Tf_pesawat_payment* payment = Payment();
+    ASSERT_NE(payment, nullptr);
+
+    QTest::keyClicks(Child<TmmRupiahEdit>(payment, "txtBayar"), "1500000");
+    demo.ui.QueueOkCancel(true);  // "Cetak Rekening ?"
+    Child<QPushButton>(payment, "btnBayar")->click();
+    EXPECT_EQ(Seen("180000", "3073210").size(), 1u);
+    EXPECT_EQ(demo.products.Ledger().PaymentsOfCustomer(kFirstCode), 1);
+    EXPECT_TRUE(Shown("\r\nTRANSAKSI SELESAI\r\n"));
 }
 
 }  // namespace

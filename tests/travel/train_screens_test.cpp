@@ -8,6 +8,7 @@
 #include <functional>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -36,6 +37,7 @@
 #include "support/demo_context.h"
 #include "travel/real_windows.h"
 #include "travel/flight_payment.h"
+#include "support/screen_probe.h"
 #include "travel/insurance_confirm.h"
 #include "travel/train_booking_screen.h"
 #include "travel/train_payment.h"
@@ -591,6 +593,65 @@ TEST_F(TrainScreens, ClosingTheBookingScreenBeforeBookingLeavesNothingAtTheHost)
     EXPECT_EQ(Payment(), nullptr);
 }
 
+// Without a pointer: the timetable names each row's booking button by its train, a tool
+// presses it through the tree, Enter on a row presses it too, and the full train says so in
+// words as well as in red.
+TEST_F(TrainScreens, ATrainIsBookedByItsRowThroughTheTreeOrByEnter) {
+    Open();
+    Search("GMR-GAMBIR", "BD-BANDUNG", QDate(2024, 5, 20), 1, 0);
+    QTableWidget* grid = Grid("gridPergi");
+    ASSERT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(test::UnnamedControls(*screen), std::vector<std::string>{});
+    EXPECT_EQ(test::HiddenColumnsReported(*screen), std::vector<std::string>{});
+    EXPECT_EQ(test::CellsWithoutAction(*screen), std::vector<std::string>{});
+    EXPECT_EQ(test::StatesByColourOnly(*screen), std::vector<std::string>{});
+    EXPECT_EQ(test::ChoosersNotByCaption(*screen), std::vector<std::string>{});
+
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid);
+    ASSERT_NE(table, nullptr);
+    QAccessibleInterface* book = nullptr;
+    QStringList buttons;
+    for (int i = 0; i < table->childCount(); ++i) {
+        QAccessibleInterface* cell = table->child(i);
+        if (cell == nullptr || cell->role() != QAccessible::PushButton) continue;
+        buttons << cell->text(QAccessible::Name);
+        if (cell->text(QAccessible::Name).startsWith("PESAN TIKET PERGI 1: ")) book = cell;
+    }
+    EXPECT_EQ(buttons.size(), 3);
+    ASSERT_NE(book, nullptr) << buttons.join(" | ").toStdString();
+    EXPECT_EQ(book->text(QAccessible::Name), "PESAN TIKET PERGI 1: ARGO PARAHYANGAN (020) 08:50");
+    // The full train's cell says it is full; its button cannot be pressed.
+    QAccessibleInterface* full = table->tableInterface()->cellAt(1, Tf_kaiBaru::colKereta);
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(full->text(QAccessible::Description), "PENUH");
+    QAccessibleInterface* fullButton = table->tableInterface()->cellAt(1, Tf_kaiBaru::colPesan);
+    ASSERT_NE(fullButton, nullptr);
+    EXPECT_TRUE(fullButton->state().disabled);
+    EXPECT_TRUE(fullButton->actionInterface()->actionNames().isEmpty());
+
+    std::vector<std::string> opened;
+    const auto leave = [&](QDialog& d) {
+        opened.push_back(FromQString(d.objectName()));
+        Child<QPushButton>(&d, "btnBatal")->click();
+    };
+    scripts.push_back(leave);
+    book->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_EQ(opened.size(), 1u);
+
+    // Enter on the third row, wherever in the row the keyboard is, books that train; Enter on
+    // the full row does nothing.
+    grid->setFocus();
+    grid->setCurrentCell(1, Tf_kaiBaru::colKereta);
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(opened.size(), 1u);
+    scripts.push_back(leave);
+    grid->setCurrentCell(2, Tf_kaiBaru::colKereta);
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(opened.size(), 2u);
+    EXPECT_TRUE(scripts.empty());
+    EXPECT_EQ(Payment(), nullptr);
+}
+
 // A payment carried out by the host whose reply was lost: unknown, journaled, and neither paid
 // again nor cancelled; the next "&BAYAR" and "&TUTUP" ask the host first.
 struct LostReply {
@@ -845,6 +906,14 @@ TEST_F(TrainScreens, SeatMapPlacesSeatsKeepsOneWagonAndCountsTheMissing) {
     EXPECT_EQ(map.StateOf(4), Tf_KeretaApiSeatMap::SeatState::Free);
     EXPECT_EQ(map.StateOf(3), Tf_KeretaApiSeatMap::SeatState::None);
     EXPECT_TRUE(Child<QPushButton>(&map, "K003")->isHidden());
+    // Each seat says its state in the colour key's words as well.
+    EXPECT_EQ(test::StatesByColourOnly(map), std::vector<std::string>{});
+    for (const auto& [name, state] :
+         {std::pair{"K001", "KURSI ANDA"}, std::pair{"K004", "KURSI MASIH KOSONG"}})
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(Child<QPushButton>(&map, name))
+                      ->text(QAccessible::Description),
+                  state)
+            << name;
     // A free seat while every seat is held does nothing.
     map.SeatClick(4);
     EXPECT_EQ(map.StateOf(4), Tf_KeretaApiSeatMap::SeatState::Free);
@@ -910,10 +979,20 @@ TEST_F(TrainScreens, InsuranceConfirmationShowsFourRowsAndBuysTheTickedOnes) {
                   ->text()
                   .indexOf("SILAHKAN CENTANG JIKA INGIN DITAMBAHKAN ASURANSI PERJALANAN"),
               -1);
-    qobject_cast<QCheckBox*>(grid->cellWidget(1, Tf_asuransiConfirm::colAsuransi))
-        ->setChecked(true);
-    qobject_cast<QCheckBox*>(grid->cellWidget(3, Tf_asuransiConfirm::colAsuransi))
-        ->setChecked(true);
+    // The second tick through the tree, the fourth by Space on its row.
+    confirm.show();
+    EXPECT_EQ(test::CellsWithoutAction(confirm), std::vector<std::string>{});
+    QAccessibleInterface* tick =
+        QAccessible::queryAccessibleInterface(grid)->tableInterface()->cellAt(
+            1, Tf_asuransiConfirm::colAsuransi);
+    ASSERT_NE(tick, nullptr);
+    EXPECT_EQ(tick->role(), QAccessible::CheckBox);
+    EXPECT_EQ(tick->text(QAccessible::Name), "ASURANSI PENUMPANG 2: PENUMPANG DENGAN NAMA P");
+    tick->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(tick->state().checked);
+    grid->setFocus();
+    grid->setCurrentCell(3, Tf_asuransiConfirm::colNama);
+    QTest::keyClick(grid, Qt::Key_Space);
     confirm.btnKePembayaranClick();
     EXPECT_EQ(confirm.AcceptedList(), offer.lines[1] + offer.lines[3]);
 }
