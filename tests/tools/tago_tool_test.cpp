@@ -95,6 +95,20 @@ TEST_F(TagoToolTest, BadInputGivesAMessageAndExitOne) {
         EXPECT_NE(r.err.find("tago-tool: "), std::string::npos) << r.err;
     }
     EXPECT_EQ(test::ReadFile(Path("bad.cfg")), "NOT-HEX-AT-ALL\r\n");
+
+    // Valid hex that decodes to garbage: a message, never the garbage itself.
+    ClientConfig config;
+    config.CaId = "QAL";
+    config.IdPP = "PP1";
+    ConfigStore(Path("damaged.cfg"), test::DemoSite().ConfigPassPhrase()).SaveConfig(config);
+    std::string file = test::ReadFile(Path("damaged.cfg"));
+    const std::size_t second = file.find("\r\n") + 2;
+    file[second + 9] = file[second + 9] == 'A' ? 'B' : 'A';  // inside ID-PP's block
+    test::WriteFile(Path("damaged.cfg"), file);
+    const ToolRun r = Tool({"config", "show", QString::fromStdString(Path("damaged.cfg"))});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("line 2: damaged"), std::string::npos) << r.err;
 }
 
 TEST_F(TagoToolTest, LogReadPrintsTheClientsActivityLogInClear) {
