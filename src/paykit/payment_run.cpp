@@ -36,6 +36,8 @@ RunTally RunPayments(AppContext& ctx, QWidget& screen, bool& taken, const RunRow
     const ScreenBusy busy(screen, taken);
     if (!busy) return tally;
     tally.started = true;
+    // A receipt that did not print is told after the run's own result, never in front of it.
+    const ReceiptNoticeHold notices(*ctx.printer);
     {
         const EngineRun run(ctx.engine);
         for (int row = 0; row < rows.count; ++row) {

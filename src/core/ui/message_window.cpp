@@ -104,6 +104,11 @@ int WidgetOperatorUi::Present(const OperatorMessage& message) {
 int WidgetOperatorUi::AskAbortRetryIgnore(const std::string& text) {
     QMessageBox box(QMessageBox::Warning, ToQString("Konfirmasi"), DisplayText(text),
                     QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
+    // The question names the buttons by these words; the cashier reads ours beside them, never
+    // the toolkit's own labels.
+    box.button(QMessageBox::Abort)->setText(ToQString("Abort (Tutup)"));
+    box.button(QMessageBox::Retry)->setText(ToQString("Retry (Ulangi)"));
+    box.button(QMessageBox::Ignore)->setText(ToQString("Ignore (Abaikan)"));
     box.setDefaultButton(QMessageBox::Retry);
     switch (box.exec()) {
         case QMessageBox::Retry:
@@ -118,6 +123,8 @@ int WidgetOperatorUi::AskAbortRetryIgnore(const std::string& text) {
 bool WidgetOperatorUi::AskOkCancel(const std::string& text) {
     QMessageBox box(QMessageBox::Question, ToQString("Konfirmasi"), DisplayText(text),
                     QMessageBox::Ok | QMessageBox::Cancel);
+    box.button(QMessageBox::Ok)->setText(ToQString("&OK"));
+    box.button(QMessageBox::Cancel)->setText(ToQString("&Batal"));
     box.setDefaultButton(QMessageBox::Ok);
     return box.exec() == QMessageBox::Ok;
 }
