@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "core/operator_messages.h"
 #include "core/payment_journal.h"
+#include "paykit/folder_gate.h"
 
 namespace tago {
 
@@ -54,6 +55,7 @@ void ReportUnknownOutcome(AppContext& ctx, const PaymentAsk& ask, std::string_vi
 
 PaymentResult PayOnce(AppContext& ctx, const PaymentAsk& ask, std::string_view area) {
     PaymentResult result;
+    if (!WorkingFolderReady(ctx, area)) return result;  // not sent
     result.reply = ReadReply(ctx.engine.Payment(ask.inquiryBody, ask.amount, ask.e121, ask.e46,
                                                 ask.e120, ask.processingCode, ask.newE48));
     result.outcome = JudgePayment(result.reply, ctx.engine.LastRequestLeft(), ask.processingCode);
