@@ -83,6 +83,9 @@ TEST_F(SessionTest, ASuccessfulLoginFillsTheSessionAndOpensTheConsole) {
               "http://127.0.0.1:22680/banner/larisnet/info_pp.html#pp=ID-PP&mitra=MITRA-ID");
     EXPECT_EQ(s.ProductFlags, (std::array<bool, 7>{true, true, true, true, false, true, false}));
     EXPECT_EQ(s.InfoCaption, "INFO LAIN");
+    // The second advertisement picture is downloaded from this: an address of the demo's web
+    // server, not a bare file name.
+    EXPECT_EQ(s.InfoKey, "http://127.0.0.1:22680/banner/iklan-demo.jpg");
     EXPECT_EQ(ProductPrice(s.ProductPrices, "906011"), 5000);
     EXPECT_EQ(ProductPrice(s.ProductPrices, "900041"), 2500);
     EXPECT_TRUE(s.SecurityLoginChecked);
