@@ -119,7 +119,7 @@ std::string HostChannel::ChooseHost(std::string_view order) {
     return {};
 }
 
-bool HostChannel::FetchServiceList(bool includeAlternative) {
+bool HostChannel::FetchServiceList(bool includeAlternative, bool report) {
     if (inFlight_) {
         log_.WriteDebugLog("debug2533255 " + std::string(kBusyRefusal));
         return false;
@@ -156,8 +156,9 @@ bool HostChannel::FetchServiceList(bool includeAlternative) {
     client.abort();
     if (!reached) {
         log_.WriteDebugLog("debug2533255 " + error);
-        ShowOperatorMessage(ui_, "U03:W-TR", 99,
-                            "Koneksi Ke S/W Mengalami Gangguan.\r\rUlangi sekali lagi !");
+        if (report)
+            ShowOperatorMessage(ui_, "U03:W-TR", 99,
+                                "Koneksi Ke S/W Mengalami Gangguan.\r\rUlangi sekali lagi !");
         return false;
     }
     const std::string text = CleanServiceListReply(Unscramble(bytes));
