@@ -1013,6 +1013,12 @@ AdminReply TF_MenuUtama::Request(const std::string& data, const std::string& cod
 void TF_MenuUtama::acRefreshBlokPPExecute() {
     if (ending_ || refreshing_ || ctx_.channel.InFlight()) return;
     FlagScope busy(refreshing_);
+    if (!ctx_.EnsureServiceList()) {
+        ShowOperatorMessage(ctx_.ui, "F02:W-TR", 100,
+                            HostUnreachableText("SAAT REFRESH BERIKUTNYA"));
+        HideGauge();
+        return;
+    }
     if (Gauge1->isHidden()) {
         CollapseAll();
         menuColumn_->setEnabled(false);

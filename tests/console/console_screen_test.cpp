@@ -19,10 +19,10 @@
 #include "console/console_rules.h"
 #include "console/console_screens.h"
 #include "console/deposit_screens.h"
-#include "console/messages_screens.h"
 #include "console/konfig_client.h"
 #include "console/menu_rights.h"
 #include "console/menu_utama.h"
+#include "console/messages_screens.h"
 #include "console/popups.h"
 #include "core/digest.h"
 #include "core/startup.h"
@@ -290,6 +290,29 @@ TEST_F(ConsoleTest, PaymentsStopAtTheCutoff) {
     EXPECT_EQ(static_cast<int>(demo.Received().size()), before);
     EXPECT_EQ(demo.ui.Last().text, kTransactionsClosedText);
     EXPECT_EQ(demo.platform.restarts, 1);
+}
+
+// Start-up could not reach the host, so the run has no service list: REFRESH fetches it
+// itself; while the host stays down it says so once, in our words.
+TEST_F(ConsoleTest, RefreshWithoutAServiceListFetchesItFirst) {
+    AppContext& c = demo.ctx();
+    auto console = Open();
+    c.channelState.AlternativeEndpoint.clear();
+    c.channel.Timeouts().ProbeMs = 300;
+    demo.host->Stop();
+    demo.ui.Clear();
+    console->acRefreshBlokPPExecute();
+    ASSERT_EQ(demo.ui.Messages().size(), 1u);
+    EXPECT_EQ(demo.ui.Last().code, "F02:W-TR");
+    EXPECT_EQ(demo.ui.Last().text, HostUnreachableText("SAAT REFRESH BERIKUTNYA"));
+
+    std::string error;
+    ASSERT_TRUE(demo.host->Resume(&error)) << error;
+    demo.ui.Clear();
+    const int before = Count("501");
+    console->acRefreshBlokPPExecute();
+    EXPECT_EQ(c.channelState.AlternativeEndpoint, demo.host->EndpointOf(0));
+    EXPECT_EQ(Count("501"), before + 1);
 }
 
 TEST_F(ConsoleTest, StartedAfterTheCutoffPaymentsStayOpenUntilTheEndOfTheDay) {
