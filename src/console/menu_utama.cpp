@@ -1297,18 +1297,22 @@ void TF_MenuUtama::EndApplication() {
 // ---- Timers --------------------------------------------------------------------------------
 
 void TF_MenuUtama::Timer2Timer() {
-    if (ending_ || ctx_.channel.InFlight()) return;
+    if (ending_) return;
     ConsoleValues& console = ctx_.console;
     const SessionState& s = ctx_.session;
+    const QDateTime now = ctx_.clock.Now();
+    // The clock line keeps ticking while a slow host is waited for (a refresh writes its own
+    // line meanwhile); the rest of the tick waits for the exchange to end.
+    if (!refreshing_ || !ctx_.channel.InFlight())
+        txtTgl->setText(ToQString(StatusLineText(now, s.UserId, ctx_.config.IdPP, s.TerminalId,
+                                                 s.PPName, ctx_.channelState.HostLabel)));
+    if (ctx_.channel.InFlight()) return;
     if (++console.RefreshTickCount >= 60) {
         txtSisaPlafon->setText(ToQString(FormatRupiah(s.DepositBalance)));
         pInfoPlafon->setVisible(s.LowBalanceWarning);
         txtInfoPlafon->setText(DisplayText(s.LowBalanceText));
         console.RefreshTickCount = 0;
     }
-    const QDateTime now = ctx_.clock.Now();
-    txtTgl->setText(ToQString(StatusLineText(now, s.UserId, ctx_.config.IdPP, s.TerminalId,
-                                             s.PPName, ctx_.channelState.HostLabel)));
     if (TimeOfDayNumber(now.time()) >= console.PaymentCutoff &&
         CutoffApplies(ctx_.config.CaId, s.PPKind2) && ctx_.session.TransactionsAllowed) {
         ctx_.session.TransactionsAllowed = false;

@@ -292,6 +292,28 @@ TEST_F(ConsoleTest, PaymentsStopAtTheCutoff) {
     EXPECT_EQ(demo.platform.restarts, 1);
 }
 
+// A slow host: while a request waits, the status line's clock goes on ticking (the cut-off
+// check waits for the end of the exchange).
+TEST_F(ConsoleTest, TheClockTicksWhileASlowHostIsWaitedFor) {
+    AppContext& c = demo.ctx();
+    auto console = Open();
+    demo.host->SetFault(sim::Fault::Silence);
+    const std::string admin = c.channelState.AlternativeEndpoint;
+    c.channelState.AlternativeEndpoint = admin.substr(0, admin.rfind(':')) + ":1";
+    std::string during;
+    bool inFlight = false;
+    QTimer::singleShot(200, [&] {
+        inFlight = c.channel.InFlight();
+        demo.clock.Set(QDateTime(QDate(2024, 5, 17), QTime(10, 31, 7)));
+        console->Timer2Timer();
+        during = Text(console->txtTgl);
+    });
+    EXPECT_TRUE(c.engine.AdminRequest(".", "500").empty());
+    demo.host->SetFault(sim::Fault::None);
+    EXPECT_TRUE(inFlight);
+    EXPECT_EQ(during.substr(0, 27), "TGL :17-05-2024 (10:31:07) ");
+}
+
 // Start-up could not reach the host, so the run has no service list: REFRESH fetches it
 // itself; while the host stays down it says so once, in our words.
 TEST_F(ConsoleTest, RefreshWithoutAServiceListFetchesItFirst) {
