@@ -897,8 +897,10 @@ void TF_MenuUtama::ConnectionChoice(int link) {
     radio->setChecked(true);
     radio->blockSignals(blocked);
     std::string error;
-    if (!ctx_.store.SaveConfig(ctx_.config, &error))
+    if (!ctx_.store.SaveConfig(ctx_.config, &error)) {
         ctx_.log.WriteActivityLog("[KONSOL] apps.cfg tidak tersimpan: " + error);
+        ShowOperatorMessage(ctx_.ui, "F02:W-TR", 100, std::string(kSettingNotSavedText));
+    }
     acRefreshBlokPPExecute();
     HideProductScreens();
 }
@@ -906,8 +908,10 @@ void TF_MenuUtama::ConnectionChoice(int link) {
 void TF_MenuUtama::buKeluarClick() {
     if (!configOnly_) {
         std::string error;
-        if (!ctx_.store.SaveConfig(ctx_.config, &error))
+        if (!ctx_.store.SaveConfig(ctx_.config, &error)) {
             ctx_.log.WriteActivityLog("[KONSOL] apps.cfg tidak tersimpan: " + error);
+            ShowOperatorMessage(ctx_.ui, "F02:W-TR", 100, std::string(kSettingNotSavedText));
+        }
         bool leave = false;
         if (ctx_.hooks.confirmLogout) {
             leave = ctx_.hooks.confirmLogout(this);
