@@ -181,5 +181,28 @@ TEST(MessageWindow, EveryKindOfQuestionShowsOurOwnButtons) {
     }
 }
 
+// A question about data on the screen stands beside that data: right, else left, else below,
+// else above, else in the corner farthest from it; never over it when there is room.
+TEST(MessageWindow, PlacedBesideWhatItAsksAbout) {
+    const QRect desk(0, 0, 1366, 768);
+    const QSize window(426, 232);
+    const struct {
+        QRect data;
+        QPoint at;
+    } cases[] = {
+        {QRect(100, 100, 500, 300), QPoint(608, 133)},   // right of it, level with its middle
+        {QRect(800, 100, 500, 300), QPoint(366, 133)},   // no room right: left
+        {QRect(100, 50, 1200, 300), QPoint(486, 358)},   // wide: below
+        {QRect(100, 450, 1200, 300), QPoint(486, 210)},  // wide and low: above
+        {QRect(0, 0, 1366, 700), QPoint(0, 536)},        // nowhere free: the far corner
+        {QRect(900, 0, 466, 20), QPoint(466, 0)},        // at the top edge: kept on the desk
+    };
+    for (const auto& c : cases) {
+        const QPoint at = PlaceBeside(window, c.data, desk);
+        EXPECT_EQ(at, c.at) << c.data.x() << "," << c.data.y();
+        EXPECT_TRUE(desk.contains(QRect(at, window)));
+    }
+}
+
 }  // namespace
 }  // namespace tago
