@@ -28,6 +28,7 @@
 #include "core/startup.h"
 #include "core/ui/message_window.h"
 #include "support/demo_context.h"
+#include "support/scoped_tmpfs.h"
 #include "web/demo_servers.h"
 
 namespace tago {
@@ -335,6 +336,22 @@ TEST_F(ConsoleTest, RefreshWithoutAServiceListFetchesItFirst) {
     console->acRefreshBlokPPExecute();
     EXPECT_EQ(c.channelState.AlternativeEndpoint, demo.host->EndpointOf(0));
     EXPECT_EQ(Count("501"), before + 1);
+}
+
+// A connection chosen while apps.cfg cannot be written (a read-only working folder) holds for
+// this run, and the cashier is told it was not saved. Needs root for the read-only filesystem.
+TEST_F(ConsoleTest, AConnectionChoiceThatCannotBeSavedSaysSo) {
+    AppContext& c = demo.ctx();
+    auto console = Open();
+    test::ScopedTmpfs readOnly(c.programFolder, "64k", true);
+    if (!readOnly.mounted) GTEST_SKIP() << readOnly.why;
+    demo.ui.Clear();
+    console->RunAction("actKoneksi2");
+    EXPECT_EQ(c.config.ConfigLink, "2");
+    int told = 0;
+    for (const OperatorMessage& m : demo.ui.Messages())
+        told += m.code == "F02:W-TR" && m.text == kSettingNotSavedText ? 1 : 0;
+    EXPECT_EQ(told, 1);
 }
 
 TEST_F(ConsoleTest, StartedAfterTheCutoffPaymentsStayOpenUntilTheEndOfTheDay) {
