@@ -690,7 +690,14 @@ bool TF_MenuUtama::OpenScreen(const std::string& className) {
     screens_[className] = screen;
     connect(screen, &QObject::destroyed, this, [this] {
         QMetaObject::invokeMethod(
-            this, [this] { ShowShortcutsAgain(); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                // With no screen left no product is chosen, whatever code the last screen left
+                // behind: the console takes back its shortcut row.
+                if (!hasform()) ctx_.console.ProductCode.clear();
+                ShowShortcutsAgain();
+            },
+            Qt::QueuedConnection);
     });
     if (auto* settings = qobject_cast<Tf_konfigClient*>(screen)) settings_ = settings;
     // A screen that chose its own size keeps it.
