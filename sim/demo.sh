@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the demo: the demo host on loopback, a working folder with the demo site profile and
-# settings, then the client in it. The demo host stops when the client ends.
+# settings, then the client in it. The demo host stops when the last client ends: a client the
+# program restarted itself keeps the demo's servers (sim/demo_clients.sh waits for it).
 set -euo pipefail
 ROOT="$1"
 BUILD="$2"
@@ -64,8 +65,8 @@ if [ "$(id -u)" = 0 ]; then
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "[tago] no display found: running the client under a virtual display (xvfb-run)"
-    # A shop PC's screen size.
-    xvfb-run -a -s "-screen 0 1366x768x24" "$CLIENT" --workdir "$RUN" "${@:3}"
+    # A shop PC's screen size. The virtual display lasts as long as the clients, restarts too.
+    xvfb-run -a -s "-screen 0 1366x768x24" "$ROOT/sim/demo_clients.sh" "$RUN" "$CLIENT" --workdir "$RUN" "${@:3}"
 else
-    "$CLIENT" --workdir "$RUN" "${@:3}"
+    "$ROOT/sim/demo_clients.sh" "$RUN" "$CLIENT" --workdir "$RUN" "${@:3}"
 fi

@@ -98,12 +98,44 @@ bool DemoHost::Start(std::string* error) {
     return true;
 }
 
+void DemoHost::Stop() {
+    if (!config_ || !config_->isListening()) return;
+    stoppedPorts_.clear();
+    stoppedPorts_.push_back(config_->serverPort());
+    config_->close();
+    for (auto& listener : listeners_) {
+        stoppedPorts_.push_back(listener->server.serverPort());
+        listener->server.close();
+    }
+}
+
+bool DemoHost::Resume(std::string* error) {
+    if (stoppedPorts_.size() != listeners_.size() + 1) return true;
+    const QHostAddress address(QString::fromStdString(options_.bindAddress));
+    if (!config_->listen(address, stoppedPorts_[0])) {
+        *error = "configuration port: " + config_->errorString().toStdString();
+        return false;
+    }
+    for (std::size_t i = 0; i < listeners_.size(); ++i) {
+        QTcpServer& server = listeners_[i]->server;
+        if (!server.listen(address, stoppedPorts_[i + 1])) {
+            *error =
+                "service entry " + std::to_string(i) + ": " + server.errorString().toStdString();
+            return false;
+        }
+    }
+    stoppedPorts_.clear();
+    return true;
+}
+
 quint16 DemoHost::ConfigPort() const {
+    if (!stoppedPorts_.empty()) return stoppedPorts_[0];
     return config_ ? config_->serverPort() : 0;
 }
 
 quint16 DemoHost::ServicePort(int entry) const {
     if (entry < 0 || static_cast<std::size_t>(entry) >= listeners_.size()) return 0;
+    if (!stoppedPorts_.empty()) return stoppedPorts_[static_cast<std::size_t>(entry) + 1];
     return listeners_[static_cast<std::size_t>(entry)]->server.serverPort();
 }
 

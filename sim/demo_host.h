@@ -42,6 +42,10 @@ class DemoHost : public QObject {
 
     // Opens the configuration port and the listeners; false with the reason when a port is taken.
     bool Start(std::string* error);
+    // A host that goes down and comes back: Stop closes every port, Resume opens the same ports
+    // again (false with the reason when one is taken meanwhile).
+    void Stop();
+    bool Resume(std::string* error);
 
     quint16 ConfigPort() const;
     quint16 ServicePort(int entry) const;
@@ -98,6 +102,7 @@ class DemoHost : public QObject {
     int serviceListRequests_ = 0;
     bool lastServiceListSigned_ = false;
     std::vector<std::string> received_;
+    std::vector<quint16> stoppedPorts_;  // while stopped: the configuration port, then entries
 };
 
 }  // namespace tago::sim

@@ -14,6 +14,12 @@ namespace {
 
 // Days of grace the demo grants when a newer version is out.
 constexpr int kGraceDays = 3;
+// Element 63 of login and location replies: the second advertisement picture's address (the
+// console downloads it, so it must be an address the demo's web server answers), the page
+// "INFO LAIN" opens, and that button's caption.
+constexpr const char* kDemoInfoElement =
+    "http://127.0.0.1:22680/banner/iklan-demo.jpg|http://127.0.0.1:22680/banner/iklan-demo.jpg|"
+    "INFO LAIN";
 // The version the demo announces as newer than every accepted one.
 constexpr const char* kNewerVersion = "2.0.0.15";
 
@@ -377,8 +383,7 @@ void DemoSession::OnLogin(const DemoRequest& request, DemoReply& reply) {
     // Requests without the token (the service list after login) are signed with it all the same.
     if (host_ != nullptr) host_->AddSession(account->idPP, account->userId, token);
     reply.message.SetBit(62, "||" + joined + "|||");
-    reply.message.SetBit(63,
-                         "iklan-demo.jpg|http://127.0.0.1:22680/banner/iklan-demo.jpg|INFO LAIN");
+    reply.message.SetBit(63, kDemoInfoElement);
     reply.message.SetBit(
         119, "DL" + Copy(Md5HexUpper(account->userId + std::to_string(sessions_)), 1, 20));
     if (account->scenario == LoginScenario::BadToken) {
@@ -409,9 +414,7 @@ void DemoSession::OnLocation(const DemoRequest& request, DemoReply& reply) {
             reply.message.SetBit(62, "register");
         } else {
             reply.message.SetBit(62, "LOKASI LENGKAP");
-            reply.message.SetBit(63,
-                                 "iklan-demo.jpg|http://127.0.0.1:22680/banner/"
-                                 "iklan-demo.jpg|INFO LAIN");
+            reply.message.SetBit(63, kDemoInfoElement);
         }
         return;
     }
@@ -425,9 +428,7 @@ void DemoSession::OnLocation(const DemoRequest& request, DemoReply& reply) {
                      Trim(codes.substr(20, 10)), Trim(codes.substr(30, 10)), Trim(data.substr(43))};
     reply.message.SetBit(39, "00");
     reply.message.SetBit(62, "LOKASI PAYMENT POINT TERSIMPAN");
-    reply.message.SetBit(63,
-                         "iklan-demo.jpg|http://127.0.0.1:22680/banner/iklan-demo.jpg|"
-                         "INFO LAIN");
+    reply.message.SetBit(63, kDemoInfoElement);
 }
 
 void DemoSession::OnLogout(const DemoRequest& request, DemoReply& reply) {

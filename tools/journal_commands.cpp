@@ -11,7 +11,7 @@ constexpr const char* kJournalUsage = "tago-tool journal [--open] [FOLDER | FILE
 
 void JournalHelp() {
     std::printf(
-        "%s\n"
+        "usage: %s\n"
         "  Every payment of the payment journal with its current state, one a line, in clear.\n"
         "  --open   only payments whose outcome is unknown and not settled yet (and any left\n"
         "           in flight by a program that stopped: the client marks them unknown when\n"

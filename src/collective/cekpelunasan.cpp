@@ -138,11 +138,15 @@ void TF_cekpelunasan::showEvent(QShowEvent* event) {
     const QDate today = ctx_.clock.Now().date();
     dtpTanggalTransaksi->setDateRange(QDate(today.year(), today.month(), 1), today);
     dtpTanggalTransaksi->setDate(today);
-    // The console's bottom strip makes room for the list while this screen shows.
-    if (parentWidget() != nullptr)
-        if (auto* bottom = parentWidget()->findChild<QWidget*>("pBawah", Qt::FindDirectChildrenOnly))
-            bottom->hide();
+    // The console's bottom strip makes room for the list while this screen shows, and comes
+    // back when it is hidden or closed.
+    strips_.Hide(*this, {"pBawah"});
     QWidget::showEvent(event);
+}
+
+void TF_cekpelunasan::hideEvent(QHideEvent* event) {
+    strips_.Restore();
+    QWidget::hideEvent(event);
 }
 
 void TF_cekpelunasan::Tell(const std::string& text) {

@@ -8,6 +8,8 @@
 
 #include <QWidget>
 
+#include "paykit/console_strips.h"
+
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
@@ -39,6 +41,7 @@ class TF_cekpelunasan : public QWidget {
     };
 
     explicit TF_cekpelunasan(AppContext& ctx, QWidget* parent = nullptr);
+    ~TF_cekpelunasan() override { strips_.Restore(); }
 
     void dxProsesClick();
     void buHapusClick();
@@ -63,6 +66,7 @@ class TF_cekpelunasan : public QWidget {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
   private:
     void ProsesCustomer();
@@ -77,6 +81,7 @@ class TF_cekpelunasan : public QWidget {
     void Tell(const std::string& text);
 
     AppContext& ctx_;
+    ConsoleStrips strips_;  // the console's bottom strip, given back when this screen goes
 };
 
 }  // namespace tago

@@ -254,7 +254,12 @@ void CollectiveBatchScreen::btnBayarKolektifClick() {
     options.beforeRow = [this](int row, int) {
         const int k = row + 1;
         if (k % 5 != 0) return true;
-        if (ShowOperatorMessage(ctx_.ui, kAsk, 100, kPayAllText) != kResultYes) return false;
+        // The cashier sees where the run would stop: the member next in line.
+        const std::string next = std::string(kPayAllText) + "\r\rBERIKUTNYA ANGGOTA KE-" +
+                                 std::to_string(k) + " : " +
+                                 TrimRight(gridPelanggan->Cell(row, ColId()) + " " +
+                                           gridPelanggan->Cell(row, ColNama()));
+        if (ShowOperatorMessage(ctx_.ui, kAsk, 100, next) != kResultYes) return false;
         if (Echoes()) ctx_.engine.NetworkInfo("001");
         return true;
     };

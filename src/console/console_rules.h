@@ -23,6 +23,11 @@ struct BlockStatusCheck {
 };
 BlockStatusCheck CheckBlockStatus(std::string_view blockStatus);
 
+// A setting chosen on the console that the settings file did not take (a full or read-only disk).
+inline constexpr std::string_view kSettingNotSavedText =
+    "PENGATURAN TIDAK DAPAT DISIMPAN KE FILE SETTING (apps.cfg).\r"
+    "PILIHAN INI HANYA BERLAKU SAMPAI PROGRAM DITUTUP.\r\r"
+    "PERIKSA ISI DISK DAN IZIN MENULIS FOLDER PROGRAM, LALU PILIH LAGI.";
 inline constexpr std::string_view kBlockedText =
     " Loket sedang DIBLOKIR !!\r\n Silahkan menyelesaikan\r\n kekurangan setor PP anda.";
 inline constexpr std::string_view kLockedText =

@@ -738,6 +738,9 @@ bool TF_MenuUtama::OpenScreen(const std::string& className) {
         QMetaObject::invokeMethod(
             this,
             [this] {
+                // With no screen left no product is chosen, whatever code the last screen left
+                // behind: the console takes back its shortcut row.
+                if (!hasform()) ctx_.console.ProductCode.clear();
                 ShowShortcutsAgain();
                 // The keyboard went with the last screen: it comes back to the menus.
                 if (isActiveWindow() && !hasform()) FocusFirstMenu();
@@ -968,8 +971,10 @@ void TF_MenuUtama::ConnectionChoice(int link) {
     radio->setChecked(true);
     radio->blockSignals(blocked);
     std::string error;
-    if (!ctx_.store.SaveConfig(ctx_.config, &error))
+    if (!ctx_.store.SaveConfig(ctx_.config, &error)) {
         ctx_.log.WriteActivityLog("[KONSOL] apps.cfg tidak tersimpan: " + error);
+        ShowOperatorMessage(ctx_.ui, "F02:W-TR", 100, std::string(kSettingNotSavedText));
+    }
     acRefreshBlokPPExecute();
     HideProductScreens();
 }
@@ -978,8 +983,10 @@ void TF_MenuUtama::buKeluarClick() {
     if (!configOnly_) {
         if (!WorkAreaMayBeLeft()) return;
         std::string error;
-        if (!ctx_.store.SaveConfig(ctx_.config, &error))
+        if (!ctx_.store.SaveConfig(ctx_.config, &error)) {
             ctx_.log.WriteActivityLog("[KONSOL] apps.cfg tidak tersimpan: " + error);
+            ShowOperatorMessage(ctx_.ui, "F02:W-TR", 100, std::string(kSettingNotSavedText));
+        }
         bool leave = false;
         if (ctx_.hooks.confirmLogout) {
             leave = ctx_.hooks.confirmLogout(this);
@@ -1085,6 +1092,12 @@ AdminReply TF_MenuUtama::Request(const std::string& data, const std::string& cod
 void TF_MenuUtama::acRefreshBlokPPExecute() {
     if (ending_ || refreshing_ || ctx_.channel.InFlight()) return;
     FlagScope busy(refreshing_);
+    if (!ctx_.EnsureServiceList()) {
+        ShowOperatorMessage(ctx_.ui, "F02:W-TR", 100,
+                            HostUnreachableText("SAAT REFRESH BERIKUTNYA"));
+        HideGauge();
+        return;
+    }
     if (Gauge1->isHidden()) {
         CollapseAll();
         menuColumn_->setEnabled(false);
@@ -1363,18 +1376,22 @@ void TF_MenuUtama::EndApplication() {
 // ---- Timers --------------------------------------------------------------------------------
 
 void TF_MenuUtama::Timer2Timer() {
-    if (ending_ || ctx_.channel.InFlight()) return;
+    if (ending_) return;
     ConsoleValues& console = ctx_.console;
     const SessionState& s = ctx_.session;
+    const QDateTime now = ctx_.clock.Now();
+    // The clock line keeps ticking while a slow host is waited for (a refresh writes its own
+    // line meanwhile); the rest of the tick waits for the exchange to end.
+    if (!refreshing_ || !ctx_.channel.InFlight())
+        txtTgl->setText(ToQString(StatusLineText(now, s.UserId, ctx_.config.IdPP, s.TerminalId,
+                                                 s.PPName, ctx_.channelState.HostLabel)));
+    if (ctx_.channel.InFlight()) return;
     if (++console.RefreshTickCount >= 60) {
         txtSisaPlafon->setText(ToQString(FormatRupiah(s.DepositBalance)));
         pInfoPlafon->setVisible(s.LowBalanceWarning);
         txtInfoPlafon->setText(DisplayText(s.LowBalanceText));
         console.RefreshTickCount = 0;
     }
-    const QDateTime now = ctx_.clock.Now();
-    txtTgl->setText(ToQString(StatusLineText(now, s.UserId, ctx_.config.IdPP, s.TerminalId,
-                                             s.PPName, ctx_.channelState.HostLabel)));
     if (TimeOfDayNumber(now.time()) >= console.PaymentCutoff &&
         CutoffApplies(ctx_.config.CaId, s.PPKind2) && ctx_.session.TransactionsAllowed) {
         ctx_.session.TransactionsAllowed = false;

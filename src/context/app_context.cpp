@@ -143,9 +143,23 @@ void AppContext::ApplyStartupValues() {
     ui.SetSubjects(config.IdPP, session.UserId);
 }
 
-bool AppContext::FetchServiceList(bool includeAlternative) {
+bool AppContext::FetchServiceList(bool includeAlternative, bool report) {
     engine.SyncSigner();
-    return channel.FetchServiceList(includeAlternative);
+    return channel.FetchServiceList(includeAlternative, report);
+}
+
+bool AppContext::EnsureServiceList() {
+    if (!channelState.AlternativeEndpoint.empty()) return true;
+    log.WriteActivityLog("[Conn S/W] daftar layanan belum ada: diambil ulang");
+    FetchServiceList(true, false);
+    return !channelState.AlternativeEndpoint.empty();
+}
+
+std::string HostUnreachableText(std::string_view nextAttempt) {
+    return "SERVER BELUM DAPAT DIHUBUNGI.\r"
+           "PERIKSA JARINGAN / KONEKSI INTERNET KOMPUTER INI.\r\r"
+           "PROGRAM AKAN MENCOBA MENGHUBUNGI SERVER LAGI " +
+           std::string(nextAttempt) + ", TANPA PERLU DITUTUP.";
 }
 
 bool AppContext::FetchServiceListAtStartup() {

@@ -87,6 +87,10 @@ struct AppServices {
     BusyIndicator* busy = nullptr;
 };
 
+// What the operator hears while the host cannot be reached for the service list; nextAttempt
+// names when the program tries again (e.g. "SAAT LOGIN BERIKUTNYA").
+std::string HostUnreachableText(std::string_view nextAttempt);
+
 class AppContext {
   public:
     // Nothing, with the reason in *error, when the site profile's host, file-server or printer
@@ -160,9 +164,12 @@ class AppContext {
     // version, read time-out.
     void ApplyStartupValues();
     // The service list, signed by whoever the settings and the session name now.
-    bool FetchServiceList(bool includeAlternative);
+    bool FetchServiceList(bool includeAlternative, bool report = true);
     // The connection test of the splash: the service list with the administrative endpoint.
     bool FetchServiceListAtStartup();
+    // A run whose start-up could not reach the host has no service list: fetch it now (quietly,
+    // the caller says what it means). True when the administrative endpoint is known.
+    bool EnsureServiceList();
     // Training and test set-ups that run the configuration server on another port.
     void SetConfigPortOverride(std::string port) { configPortOverride_ = std::move(port); }
 

@@ -1,11 +1,11 @@
 #include "core/activity_log.h"
 
-#include <cstdio>
 #include <iterator>
 
 #include <QDir>
 
 #include "core/clock.h"
+#include "core/line_file.h"
 #include "core/text.h"
 
 namespace tago {
@@ -85,11 +85,8 @@ void ActivityLog::AppendLine(const std::string& path, std::string_view text) con
     std::string line = clock_.Now().toString("yyyy-MM-dd hh:mm:ss:zzz").toStdString();
     line += ' ';
     line += text;
-    line += "\r\n";
-    std::FILE* file = std::fopen(path.c_str(), "ab");
-    if (file == nullptr) return;
-    std::fwrite(line.data(), 1, line.size(), file);
-    std::fclose(file);
+    // A line cut short by a crash is closed before this one, never glued to it.
+    AppendFreshLine(path, line, AppendSync::None, "\r\n");
 }
 
 std::string ReportHeader(std::string_view title, std::string_view line2, std::string_view line3,

@@ -1,5 +1,11 @@
 #include "core/config_store.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -13,6 +19,24 @@
 #include "platform/platform.h"
 
 namespace tago {
+namespace {
+
+bool WriteSynced(const std::string& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    std::size_t done = 0;
+    bool ok = true;
+    while (ok && done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<std::size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+}  // namespace
 
 const std::array<ConfigKey, 14> kConfigKeys = {{
     {"CA-ID=", &ClientConfig::CaId},
@@ -68,6 +92,37 @@ int HexValue(char c) {
 
 void SetError(std::string* error, std::string text) {
     if (error != nullptr) *error = std::move(text);
+}
+
+// A line as every writer of this file leaves it: the text, zero padding up to the block, and
+// the stored length equal to the text's. Bytes flipped into other valid hex garble a whole
+// block, which shows as a length that does not match, bytes after the padding began, or control
+// bytes in the text; such a line is not taken as settings (an empty "ID PP", a wrong link).
+bool WrittenWhole(std::string_view hex, const std::string& plain, std::string* why) {
+    std::uint32_t stored = 0;
+    for (int i = 0; i < 4; ++i) {
+        const auto at = static_cast<std::size_t>(2 * i);
+        const auto byte =
+            static_cast<std::uint32_t>(HexValue(hex[at]) * 16 + HexValue(hex[at + 1]));
+        stored |= byte << (8 * i);
+    }
+    const std::size_t end = std::min(plain.find('\0'), plain.size());
+    if (plain.find_first_not_of('\0', end) != std::string::npos) {
+        *why = "damaged: text after the padding";
+        return false;
+    }
+    if (stored != end) {
+        *why = "damaged: stored length " + std::to_string(stored) + ", text " + std::to_string(end);
+        return false;
+    }
+    for (std::size_t i = 0; i < end; ++i) {
+        const auto c = static_cast<unsigned char>(plain[i]);
+        if (c < 0x20 || c == 0x7F) {
+            *why = "damaged: control bytes in the text";
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -153,6 +208,10 @@ std::optional<std::vector<std::string>> ConfigStore::ReadPlainLines(std::string*
             SetError(error, path_ + " line " + std::to_string(lineNumber) + ": " + why);
             return std::nullopt;
         }
+        if (!WrittenWhole(line, *plain, &why)) {
+            SetError(error, path_ + " line " + std::to_string(lineNumber) + ": " + why);
+            return std::nullopt;
+        }
         lines.push_back(StripNul(*plain));
     }
     return lines;
@@ -181,15 +240,12 @@ bool ConfigStore::SaveConfig(ClientConfig& config, std::string* error) const {
         body += "\r\n";
     }
     const std::string temporary = path_ + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << body;
-        out.flush();
-        if (!out) {
-            SetError(error, "cannot write " + temporary);
-            std::remove(temporary.c_str());
-            return false;
-        }
+    // On the disk before it replaces the old file: a full disk or a power cut leaves the old
+    // settings, never an empty file.
+    if (!WriteSynced(temporary, body)) {
+        SetError(error, "cannot write " + temporary);
+        std::remove(temporary.c_str());
+        return false;
     }
     if (std::rename(temporary.c_str(), path_.c_str()) != 0) {
         SetError(error, "cannot replace " + path_);

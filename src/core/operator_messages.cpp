@@ -129,6 +129,14 @@ int ShowOperatorMessage(OperatorUi& ui, std::string_view code, int number, std::
         ComposeOperatorMessage(code, number, text, title, ui.PaymentPointId(), ui.UserId()));
 }
 
+int ShowOperatorMessageBeside(OperatorUi& ui, std::string_view code, int number,
+                              std::string_view text, const QRect& keepClear) {
+    OperatorMessage message =
+        ComposeOperatorMessage(code, number, text, {}, ui.PaymentPointId(), ui.UserId());
+    message.keepClear = keepClear;
+    return ui.Present(message);
+}
+
 int ShowResponseMessage(OperatorUi& ui, std::string_view code, std::string_view responseCode,
                         std::string_view text, std::string_view title) {
     return ui.Present(ComposeResponseMessage(code, responseCode, text, title));

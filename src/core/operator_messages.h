@@ -2,6 +2,8 @@
 #pragma once
 
 #include <string>
+
+#include <QRect>
 #include <string_view>
 
 namespace tago {
@@ -25,6 +27,9 @@ struct OperatorMessage {
     std::string text;       // final text, "\r" and "\r\n" breaks kept
     std::string title;      // default title of the kind when the caller gave none
     MessageKind kind = MessageKind::Warning;
+    // What a question asks the operator to look at (screen coordinates): the window stands
+    // beside it instead of over it. Empty: the window is centred.
+    QRect keepClear;
 };
 
 // The seam between the program and the operator. The application shows a modal window; tests
@@ -68,6 +73,9 @@ OperatorMessage ComposeResponseMessage(std::string_view code, std::string_view r
 
 int ShowOperatorMessage(OperatorUi& ui, std::string_view code, int number, std::string_view text,
                         std::string_view title = {});
+// A message about data on the screen (e.g. "check what you typed"): shown beside keepClear.
+int ShowOperatorMessageBeside(OperatorUi& ui, std::string_view code, int number,
+                              std::string_view text, const QRect& keepClear);
 int ShowResponseMessage(OperatorUi& ui, std::string_view code, std::string_view responseCode,
                         std::string_view text, std::string_view title = {});
 

@@ -11,6 +11,7 @@
 #include "core/operator_messages.h"
 #include "core/site_profile.h"
 #include "core/text.h"
+#include "core/working_folder.h"
 #include "platform/platform.h"
 
 namespace tago {
@@ -138,6 +139,13 @@ bool RunStartup(StartupServices& services, StartupValues& values, SplashSink& sp
     values.LogFolder =
         services.programFolder + "logging/" + CurrentYearMonth(services.clock.Now()) + "/";
     if (!MakeFolder(values.LogFolder)) values.LogFolder = QDir::currentPath().toStdString() + "/";
+    // A read-only or full working folder is told now; payments check it again before they leave.
+    const FolderCheck folder = CheckWorkingFolder(services.programFolder);
+    if (!folder.Ok()) {
+        services.log.WriteActivityLog("[FOLDER KERJA] " + folder.detail);
+        ShowOperatorMessage(services.ui, "F19:W-TR", 100,
+                            WorkingFolderProblemText(services.programFolder, folder));
+    }
 
     if (!PrepareConfig(services, values, splash)) return false;
 

@@ -9,6 +9,9 @@ class BusyIndicator {
     virtual ~BusyIndicator() = default;
     virtual void ShowBusy() = 0;
     virtual void HideBusy() = 0;
+    // The time limit of the wait that follows (the read time-out of the exchange), so that the
+    // operator sees how long it may still take; called before ShowBusy.
+    virtual void SetTimeLimit(int ms) { (void)ms; }
 };
 
 }  // namespace tago

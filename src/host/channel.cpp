@@ -27,10 +27,12 @@ std::optional<int> Number(const std::string& text) {
 // Marks an exchange in flight and keeps the busy indicator up for as long as it lives.
 class HostChannel::Flight {
   public:
-    Flight(HostChannel& channel, bool showProcessing)
+    Flight(HostChannel& channel, bool showProcessing, int timeLimitMs = 0)
         : channel_(channel), shown_(showProcessing && channel.busy_ != nullptr) {
         channel_.inFlight_ = true;
-        if (shown_) channel_.busy_->ShowBusy();
+        if (!shown_) return;
+        channel_.busy_->SetTimeLimit(timeLimitMs);
+        channel_.busy_->ShowBusy();
     }
     ~Flight() {
         if (shown_) channel_.busy_->HideBusy();
@@ -119,7 +121,7 @@ std::string HostChannel::ChooseHost(std::string_view order) {
     return {};
 }
 
-bool HostChannel::FetchServiceList(bool includeAlternative) {
+bool HostChannel::FetchServiceList(bool includeAlternative, bool report) {
     if (inFlight_) {
         log_.WriteDebugLog("debug2533255 " + std::string(kBusyRefusal));
         return false;
@@ -156,8 +158,9 @@ bool HostChannel::FetchServiceList(bool includeAlternative) {
     client.abort();
     if (!reached) {
         log_.WriteDebugLog("debug2533255 " + error);
-        ShowOperatorMessage(ui_, "U03:W-TR", 99,
-                            "Koneksi Ke S/W Mengalami Gangguan.\r\rUlangi sekali lagi !");
+        if (report)
+            ShowOperatorMessage(ui_, "U03:W-TR", 99,
+                                "Koneksi Ke S/W Mengalami Gangguan.\r\rUlangi sekali lagi !");
         return false;
     }
     const std::string text = CleanServiceListReply(Unscramble(bytes));
@@ -185,7 +188,7 @@ void HostChannel::SelectEndpoint(std::string_view endpoint) {
         state_.CurrentPort = e.Port;
         cliSock_->abort();
     }
-    Flight flight(*this, true);
+    Flight flight(*this, true, timeouts_.SelectConnectMs);
     if (Connected()) return;
     std::string error;
     cliSock_->abort();
@@ -226,7 +229,7 @@ std::string HostChannel::SendAndReceive(std::string_view packed, bool showProces
     std::string result;
     std::string error;
     {
-        Flight flight(*this, showProcessing);
+        Flight flight(*this, showProcessing, state_.ReadTimeoutMs);
         bool ok = Connected();
         if (!ok) {
             cliSock_->abort();
@@ -259,7 +262,7 @@ std::optional<std::string> HostChannel::ExchangeOnce(std::string_view endpoint,
         return std::nullopt;
     }
     const int timeoutMs = *seconds * 1000;
-    Flight flight(*this, showProcessing);
+    Flight flight(*this, showProcessing, timeoutMs);
     QTcpSocket client;
     std::string reply;
     const bool ok = ConnectWithin(client, e.Host, *port, timeoutMs, error) &&

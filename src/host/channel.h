@@ -69,7 +69,8 @@ class HostChannel {
 
     std::string ProbeHost(const std::string& host, const std::string& port);
     std::string ChooseHost(std::string_view order);
-    bool FetchServiceList(bool includeAlternative);
+    // report false: a failure is only logged, the caller tells the operator in its own words.
+    bool FetchServiceList(bool includeAlternative, bool report = true);
 
     void SelectEndpoint(std::string_view endpoint);
     // "XX" + reply body, or "ERROR" + the reason.

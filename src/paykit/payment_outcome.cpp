@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "core/operator_messages.h"
 #include "core/payment_journal.h"
+#include "paykit/folder_gate.h"
 
 namespace tago {
 
@@ -150,6 +151,7 @@ void ReportUnknownOutcome(AppContext& ctx, const PaymentAsk& ask, std::string_vi
 
 PaymentResult PayOnce(AppContext& ctx, const PaymentAsk& ask, std::string_view area) {
     PaymentResult result;
+    if (!WorkingFolderReady(ctx, area)) return result;  // not sent
     if (const JournalRecord* open = ctx.journal.Guard(ask.Key())) {
         result.blockedByOpenUnknown = true;
         ctx.log.WriteActivityLog("payment DITAHAN id." + ask.customer + " pc." + ask.productCode +

@@ -4,6 +4,7 @@
 
 #include "context/app_context.h"
 #include "core/operator_messages.h"
+#include "paykit/folder_gate.h"
 #include "paykit/product_widgets.h"
 
 namespace tago {
@@ -35,8 +36,12 @@ RunTally RunPayments(AppContext& ctx, QWidget& screen, bool& taken, const RunRow
     RunTally tally;
     const ScreenBusy busy(screen, taken);
     if (!busy) return tally;
+    // Nothing is paid that could not leave its receipt and journal behind; the rows stay open.
+    if (!WorkingFolderReady(ctx, options.area)) return tally;
     tally.started = true;
     const UnknownWatch watch(ctx);
+    // A receipt that did not print is told after the run's own result, never in front of it.
+    const ReceiptNoticeHold notices(*ctx.printer);
     {
         const EngineRun run(ctx.engine);
         for (int row = 0; row < rows.count; ++row) {

@@ -42,7 +42,8 @@ struct RunTally {
     int notSent = 0;
     int skipped = 0;       // rows already done before this run
     bool stopped = false;  // the operator ended the run before its last row
-    bool started = false;  // false: another run (or exchange) held the screen
+    // false: another run (or exchange) held the screen, or the working folder cannot be written
+    bool started = false;
 };
 
 struct RunOptions {

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+
 #include "context/app_context.h"
 #include "core/clock.h"
 #include "core/operator_messages.h"
@@ -25,12 +29,11 @@ InquiryResult InquiryStep(AppContext& ctx, const InquiryAsk& ask, bool showRefus
     }
     result.reply = ReadReply(response);
     const ProductReply& r = result.reply;
-    ctx.log.WriteActivityLog(
-        !ask.resultLog.empty()
-            ? ask.resultLog + ResponseKeys(r)
-            : detail ? "Inquiry Resp " + ask.logId + " 0." + r.Mti() + " 3." + r.Element(3) +
-                           " 4." + r.Element(4) + " 39." + r.Element(39)
-                     : "Inquiry " + ask.logId + " Resp" + ResponseKeys(r));
+    ctx.log.WriteActivityLog(!ask.resultLog.empty() ? ask.resultLog + ResponseKeys(r)
+                             : detail
+                                 ? "Inquiry Resp " + ask.logId + " 0." + r.Mti() + " 3." +
+                                       r.Element(3) + " 4." + r.Element(4) + " 39." + r.Element(39)
+                                 : "Inquiry " + ask.logId + " Resp" + ResponseKeys(r));
     result.ok = Succeeded(r, kInquiryCode);
     if (!result.ok && showRefusal)
         ShowHostText(ctx.ui, r.Element(62), kInquiryTroubleText, ask.refusalShape, area);
@@ -51,6 +54,19 @@ std::string PaymentTroubleText(std::string_view number) {
     return "Ada kegagalan proses pelunasan, untuk Idpel: " + std::string(number) +
            "\r\r\nSilahkan coba ulangi sekali lagi !\r\nAtau konfirmasikan no.IDPEL yang gagal "
            "ke petugas  !!";
+}
+
+bool ConfirmedBesideFields(OperatorUi& ui, std::string_view text, const QWidget& screen,
+                           std::string_view area) {
+    QRect fields;
+    for (const QWidget* w : screen.findChildren<QWidget*>()) {
+        const bool input = qobject_cast<const QLineEdit*>(w) != nullptr ||
+                           qobject_cast<const QComboBox*>(w) != nullptr ||
+                           qobject_cast<const QDateTimeEdit*>(w) != nullptr;
+        if (input && w->isVisible())
+            fields = fields.united(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()));
+    }
+    return ShowOperatorMessageBeside(ui, MessageCode(area, 'C'), 100, text, fields) == kResultYes;
 }
 
 bool Confirmed(OperatorUi& ui, std::string_view text, std::string_view area) {

@@ -8,6 +8,8 @@
 
 #include <QDateTime>
 
+class QWidget;
+
 #include "core/text.h"
 #include "paykit/payment_outcome.h"
 #include "paykit/product_reply.h"
@@ -66,6 +68,10 @@ std::string PaymentTroubleText(std::string_view number);
 // area ":C-TR" 100 with the text: true only on "&Ya".
 bool Confirmed(OperatorUi& ui, std::string_view text, std::string_view area = kProductArea);
 inline constexpr std::string_view kConfirmPaymentText = "Yakin Akan melakukan pembayaran ?";
+// The same for a question that asks the operator to check what was typed on the screen: the
+// window stands beside the screen's shown input fields, not over them.
+bool ConfirmedBesideFields(OperatorUi& ui, std::string_view text, const QWidget& screen,
+                           std::string_view area = kProductArea);
 
 // The confirmation of the bundled insurance of several customers of one product family.
 std::string InsuranceConfirmText(int customers, std::string_view family, Money total);

@@ -82,15 +82,40 @@ class DiscardSink : public RawPrintSink {
 }  // namespace
 
 ERAWPrinterError NoDefaultPrinterError() {
-    return {"No default printer found.", {}};
+    return {"No default printer found.", {}, PrintFailure::NoDefaultPrinter, {}};
 }
 
 ERAWPrinterError PrinterNotAvailableError(std::string_view printer) {
-    return {"The printer \"" + std::string(printer) + "\" is not available.", {}};
+    return {"The printer \"" + std::string(printer) + "\" is not available.",
+            {},
+            PrintFailure::PrinterNotAvailable,
+            std::string(printer)};
 }
 
 ERAWPrinterError DocumentError(std::string_view document) {
-    return {"Error printing the document \"" + std::string(document) + "\".", {}};
+    return {"Error printing the document \"" + std::string(document) + "\".",
+            {},
+            PrintFailure::Document,
+            std::string(document)};
+}
+
+std::string PrintFailureCause(const ERAWPrinterError& error) {
+    switch (error.kind) {
+        case PrintFailure::NoDefaultPrinter:
+            return "TIDAK ADA PRINTER UTAMA (DEFAULT) DI KOMPUTER INI.";
+        case PrintFailure::PrinterNotAvailable:
+            return "PRINTER \"" + error.subject +
+                   "\" TIDAK TERSEDIA (MATI, TIDAK TERHUBUNG ATAU TIDAK DIKENAL).";
+        case PrintFailure::Document:
+            break;
+    }
+    return "PRINTER GAGAL MENCETAK DOKUMEN (KERTAS, KABEL ATAU ANTRIAN CETAK BERMASALAH).";
+}
+
+std::string PrintFailureText(const ERAWPrinterError& error) {
+    return "STRUK TIDAK DAPAT DICETAK :\r" + PrintFailureCause(error) +
+           "\r\rTRANSAKSINYA SENDIRI SUDAH SELESAI, JANGAN DIULANG.\r"
+           "PERIKSA PRINTER, LALU CETAK STRUK INI LAGI DARI MENU \"Cetak Ulang\".";
 }
 
 void TRAWPrinter::SetFontName(TRawFontName font) {

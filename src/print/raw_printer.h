@@ -11,12 +11,26 @@
 
 namespace tago {
 
-// A failed print job, told in the printer system's own words. detail (for the log only) holds
-// what the print system answered.
+enum class PrintFailure {
+    NoDefaultPrinter,
+    PrinterNotAvailable,  // subject: the printer
+    Document,             // subject: the document
+};
+
+// A failed print job, in the printer system's own words for the log (message, and in detail
+// what the print system answered). The operator is told in ours (PrintFailureText).
 struct ERAWPrinterError {
     std::string message;
     std::string detail;
+    PrintFailure kind = PrintFailure::Document;
+    std::string subject;
 };
+
+// What the cashier is told of a receipt that did not print: what is wrong, that the transaction
+// itself is done, and that the receipt can be printed again from "Cetak Ulang".
+std::string PrintFailureText(const ERAWPrinterError& error);
+// The same cause for other printouts (reports), without the words on receipts.
+std::string PrintFailureCause(const ERAWPrinterError& error);
 using PrintError = std::optional<ERAWPrinterError>;
 
 ERAWPrinterError NoDefaultPrinterError();

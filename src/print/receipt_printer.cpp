@@ -1,5 +1,7 @@
 #include "print/receipt_printer.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 
@@ -39,12 +41,27 @@ bool ReceiptPrinter::PrintReceipt(const ReceiptSettings& settings, const std::st
     if (error) {
         Log("STRUK|GAGAL|" + input.reference1 + "|" + input.reference2 + "|" + error->message +
             (error->detail.empty() ? "" : "|" + error->detail));
-        ShowOperatorMessage(ui_, "U02:E-TR", 100, error->message);
+        const std::string notice = PrintFailureText(*error);
+        if (held_ > 0) {
+            if (std::find(waiting_.begin(), waiting_.end(), notice) == waiting_.end())
+                waiting_.push_back(notice);
+        } else {
+            ShowOperatorMessage(ui_, "U02:W-TR", 100, notice);
+        }
         return false;
     }
     Log("STRUK|" + (input.copyLabel.empty() ? std::string("ASLI") : input.copyLabel) + "|" +
         input.reference1 + "|" + input.reference2 + "|OK");
     return true;
+}
+
+void ReceiptPrinter::ReleaseNotices() {
+    if (held_ > 0) --held_;
+    if (held_ > 0) return;
+    std::vector<std::string> notices;
+    notices.swap(waiting_);
+    for (const std::string& notice : notices)
+        ShowOperatorMessage(ui_, "U02:W-TR", 100, notice);
 }
 
 PrintError ReceiptPrinter::Print(const ComposedReceipt& receipt) {

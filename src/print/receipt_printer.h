@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "print/printer_profile.h"
 #include "print/receipt_composer.h"
@@ -30,15 +31,21 @@ class ReceiptPrinter {
     ReceiptPrinter(RawPrintSink& sink, OperatorUi& ui, const Clock& clock,
                    ReceiptPrinterSetup setup);
 
-    // Prints one receipt. A printer failure never stops the caller: the operator sees the
-    // printer's own text ("U02:E-TR", 100), the log gets the details, and the answer is false;
-    // the receipt can be printed again later.
+    // Prints one receipt. A printer failure never stops the caller: the operator is told in our
+    // words ("U02:W-TR", 100, PrintFailureText), the log gets the printer's own text and
+    // details, and the answer is false; the receipt can be printed again later.
     bool PrintReceipt(const ReceiptSettings& settings, const std::string& userId,
                       const ReceiptInput& input);
     bool PrintReceipt(const ReceiptSettings& settings, const std::string& userId,
                       std::string_view text, std::string_view copyLabel,
                       std::string_view reference1, std::string_view reference2,
                       std::string_view productCode);
+
+    // While held (calls nest), a failure's notice waits instead of showing at once, so that a
+    // payment's own result comes first; the last Release shows the waiting notices, each text
+    // once, in order.
+    void HoldNotices() { ++held_; }
+    void ReleaseNotices();
 
   private:
     PrintError Print(const ComposedReceipt& receipt);
@@ -50,6 +57,22 @@ class ReceiptPrinter {
     const Clock& clock_;
     ReceiptPrinterSetup setup_;
     int inkJobs_ = 0;
+    int held_ = 0;
+    std::vector<std::string> waiting_;
+};
+
+// Holds a printer's failure notices for as long as it lives (a payment run).
+class ReceiptNoticeHold {
+  public:
+    explicit ReceiptNoticeHold(ReceiptPrinter& printer) : printer_(printer) {
+        printer_.HoldNotices();
+    }
+    ~ReceiptNoticeHold() { printer_.ReleaseNotices(); }
+    ReceiptNoticeHold(const ReceiptNoticeHold&) = delete;
+    ReceiptNoticeHold& operator=(const ReceiptNoticeHold&) = delete;
+
+  private:
+    ReceiptPrinter& printer_;
 };
 
 }  // namespace tago

@@ -537,9 +537,11 @@ bool Tf_Asuransi::StoreAndBuyFire() {
 
 void Tf_Asuransi::Buy(const InsuredPerson& p) {
     const InsuranceKind kind = panel_.kind;
-    if (!Confirmed(ctx_.ui, "ANDA YAKIN MELAKUKAN PEMBELIAN ASURANSI " +
-                                std::string(panel_.confirmWord) +
-                                ":\r\n\r\nPASTIKAN DATA YANG DIISI SUDAH SESUAI ?"))
+    if (!ConfirmedBesideFields(ctx_.ui,
+                               "ANDA YAKIN MELAKUKAN PEMBELIAN ASURANSI " +
+                                   std::string(panel_.confirmWord) +
+                                   ":\r\n\r\nPASTIKAN DATA YANG DIISI SUDAH SESUAI ?",
+                               *this))
         return;
     PaymentOutcome outcome = PaymentOutcome::NotSent;
     {

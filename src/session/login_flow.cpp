@@ -168,6 +168,12 @@ LoginOutcome LoginConversation::Login(std::string_view userText, std::string_vie
         return LoginOutcome::FocusUser;
     }
 
+    // Start-up may have found the host down: without the service list nothing can be asked.
+    if (!ctx_.EnsureServiceList()) {
+        Tell(100, HostUnreachableText("SAAT ANDA LOGIN BERIKUTNYA"), "F01:W-TR");
+        Log("[LOGIN] server tidak dapat dihubungi: daftar layanan tidak ada");
+        return LoginOutcome::FocusUser;
+    }
     LookupPaymentPoint();
     LoginOutcome stop = LoginOutcome::Stopped;
     if (!VersionAccepted(&stop)) return stop;

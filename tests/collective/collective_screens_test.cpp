@@ -149,7 +149,14 @@ TEST_F(CollectiveScreens, ElectricityBatchStopsAtTheFifthMemberQuestionAndNeverP
     demo.ui.QueueAnswer(kResultYes);  // before member 5
     demo.ui.QueueAnswer(kResultNo);   // before member 10
     QTest::mouseClick(batch->btnBayarKolektif, Qt::LeftButton);
-    EXPECT_EQ(Confirmations(kPayAll), 3);
+    // The repeated question names the member the run would stop before.
+    const std::string before5 =
+        std::string(kPayAll) + "\r\rBERIKUTNYA ANGGOTA KE-5 : 534400000005 ERNA SUSANTI";
+    const std::string before10 =
+        std::string(kPayAll) + "\r\rBERIKUTNYA ANGGOTA KE-10 : 534400000010 JAJANG NURJAMAN";
+    EXPECT_EQ(Confirmations(kPayAll), 1);
+    EXPECT_EQ(Confirmations(before5), 1);
+    EXPECT_EQ(Confirmations(before10), 1);
     EXPECT_EQ(demo.ui.UnansweredConfirmations(), 0);
     for (int n = 1; n <= 12; ++n)
         EXPECT_EQ(PaymentsOf(Member(n)), n <= 9 ? 1 : 0) << n;
@@ -166,7 +173,8 @@ TEST_F(CollectiveScreens, ElectricityBatchStopsAtTheFifthMemberQuestionAndNeverP
     demo.ui.QueueAnswer(kResultYes);  // pay all
     demo.ui.QueueAnswer(kResultYes);  // before member 10
     QTest::mouseClick(batch->btnBayarKolektif, Qt::LeftButton);
-    EXPECT_EQ(Confirmations(kPayAll), 5);
+    EXPECT_EQ(Confirmations(kPayAll), 2);
+    EXPECT_EQ(Confirmations(before10), 2);
     for (int n = 1; n <= 12; ++n)
         EXPECT_EQ(PaymentsOf(Member(n)), 1) << n;
     EXPECT_EQ(Lines(batch->txtSummary)[4], "CETAK SUKSES :      3 Lbr      Rp.      261.000,-");

@@ -22,15 +22,16 @@
 #include "console/console_rules.h"
 #include "console/console_screens.h"
 #include "console/deposit_screens.h"
-#include "console/messages_screens.h"
 #include "console/konfig_client.h"
 #include "console/menu_rights.h"
 #include "console/menu_utama.h"
+#include "console/messages_screens.h"
 #include "console/popups.h"
 #include "core/digest.h"
 #include "core/startup.h"
 #include "core/ui/message_window.h"
 #include "support/demo_context.h"
+#include "support/scoped_tmpfs.h"
 #include "web/demo_servers.h"
 
 namespace tago {
@@ -354,6 +355,67 @@ TEST_F(ConsoleTest, PaymentsStopAtTheCutoff) {
     EXPECT_EQ(static_cast<int>(demo.Received().size()), before);
     EXPECT_EQ(demo.ui.Last().text, kTransactionsClosedText);
     EXPECT_EQ(demo.platform.restarts, 1);
+}
+
+// A slow host: while a request waits, the status line's clock goes on ticking (the cut-off
+// check waits for the end of the exchange).
+TEST_F(ConsoleTest, TheClockTicksWhileASlowHostIsWaitedFor) {
+    AppContext& c = demo.ctx();
+    auto console = Open();
+    demo.host->SetFault(sim::Fault::Silence);
+    const std::string admin = c.channelState.AlternativeEndpoint;
+    c.channelState.AlternativeEndpoint = admin.substr(0, admin.rfind(':')) + ":1";
+    std::string during;
+    bool inFlight = false;
+    QTimer::singleShot(200, [&] {
+        inFlight = c.channel.InFlight();
+        demo.clock.Set(QDateTime(QDate(2024, 5, 17), QTime(10, 31, 7)));
+        console->Timer2Timer();
+        during = Text(console->txtTgl);
+    });
+    EXPECT_TRUE(c.engine.AdminRequest(".", "500").empty());
+    demo.host->SetFault(sim::Fault::None);
+    EXPECT_TRUE(inFlight);
+    EXPECT_EQ(during.substr(0, 27), "TGL :17-05-2024 (10:31:07) ");
+}
+
+// Start-up could not reach the host, so the run has no service list: REFRESH fetches it
+// itself; while the host stays down it says so once, in our words.
+TEST_F(ConsoleTest, RefreshWithoutAServiceListFetchesItFirst) {
+    AppContext& c = demo.ctx();
+    auto console = Open();
+    c.channelState.AlternativeEndpoint.clear();
+    c.channel.Timeouts().ProbeMs = 300;
+    demo.host->Stop();
+    demo.ui.Clear();
+    console->acRefreshBlokPPExecute();
+    ASSERT_EQ(demo.ui.Messages().size(), 1u);
+    EXPECT_EQ(demo.ui.Last().code, "F02:W-TR");
+    EXPECT_EQ(demo.ui.Last().text, HostUnreachableText("SAAT REFRESH BERIKUTNYA"));
+
+    std::string error;
+    ASSERT_TRUE(demo.host->Resume(&error)) << error;
+    demo.ui.Clear();
+    const int before = Count("501");
+    console->acRefreshBlokPPExecute();
+    EXPECT_EQ(c.channelState.AlternativeEndpoint, demo.host->EndpointOf(0));
+    EXPECT_EQ(Count("501"), before + 1);
+}
+
+// A connection chosen while apps.cfg cannot be written (a read-only working folder) holds for
+// this run, and the cashier is told it was not saved. Needs root for the read-only filesystem.
+TEST_F(ConsoleTest, AConnectionChoiceThatCannotBeSavedSaysSo) {
+    AppContext& c = demo.ctx();
+    auto console = Open();
+    test::ScopedTmpfs readOnly(c.programFolder, "64k", true);
+    if (!readOnly.mounted) GTEST_SKIP() << readOnly.why;
+    demo.ui.Clear();
+    console->RunAction("actKoneksi2");
+    EXPECT_EQ(c.config.ConfigLink, "2");
+    int told = 0;
+    for (const OperatorMessage& m : demo.ui.Messages())
+        told += m.code == "F02:W-TR" && m.text == kSettingNotSavedText ? 1 : 0;
+    EXPECT_EQ(told, 1);
 }
 
 TEST_F(ConsoleTest, StartedAfterTheCutoffPaymentsStayOpenUntilTheEndOfTheDay) {

@@ -111,6 +111,40 @@ TEST_F(ConfigStoreTest, UndecodableFileFailsAndChangesNothing) {
     }
 }
 
+// Bytes flipped into other valid hex still decrypt, to garbage: such a file is refused as
+// unreadable instead of being taken as settings (an empty "ID PP"). Lines that are merely few,
+// or carry an empty value, still load.
+TEST_F(ConfigStoreTest, AFileDamagedIntoOtherValidHexIsRefused) {
+    // "ID-PP=123456789": length 0F000000, one cipher block (see the vector above).
+    const std::string damaged[] = {
+        "0E000000681F4E8BEB669CBB04C6326187AF4077",  // the stored length
+        "0F000001681F4E8BEB669CBB04C6326187AF4077",  // its last byte
+        "0F000000681F4E8BEB669CBB04C6326187AF4078",  // the block's last digit
+        "0F000000691F4E8BEB669CBB04C6326187AF4077",  // the block's first digit
+    };
+    const std::string good = EncryptText("CONFIG-PAPER=3", kPass) + "\r\n";
+    for (const std::string& line : damaged) {
+        SCOPED_TRACE(line);
+        test::WriteFile(Path(), good + line + "\r\n");
+        ClientConfig config;
+        config.IdPP = "KEEP";
+        std::string error;
+        EXPECT_FALSE(Store().LoadConfig(config, &error));
+        EXPECT_EQ(config.IdPP, "KEEP");
+        EXPECT_NE(error.find("line 2: damaged"), std::string::npos) << error;
+    }
+    for (const char* line : {"ID-PP=", "CONFIG-LINK=1"}) {
+        test::WriteFile(Path(), EncryptText(line, kPass) + "\r\n");
+        ClientConfig config;
+        config.IdPP = "KEEP";
+        EXPECT_TRUE(Store().LoadConfig(config)) << line;
+    }
+    test::WriteFile(Path(), "0F000000681F4E8BEB669CBB04C6326187AF4077\r\n");
+    ClientConfig config;
+    ASSERT_TRUE(Store().LoadConfig(config));
+    EXPECT_EQ(config.IdPP, "123456789");
+}
+
 TEST_F(ConfigStoreTest, SaveReplacesTheFileWithoutLeavingATemporary) {
     ClientConfig config;
     config.IdPP = "A";

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -125,6 +129,79 @@ TEST(MessageWindow, ShowsTheButtonsOfItsKindAndClosesOnlyByAButton) {
         w->NoButton()->click();
     });
     EXPECT_EQ(ShowOperatorMessage(ui, "U02:C-TR", 100, "Yakin ?"), kResultNo);
+}
+
+// Every window the operator can be asked in, walked as shown: its title and the buttons a
+// cashier sees are our texts (or those the program's own documents quote), never a toolkit's
+// English defaults such as "Cancel".
+TEST(MessageWindow, EveryKindOfQuestionShowsOurOwnButtons) {
+    using Texts = std::vector<std::string>;
+    struct Seen {
+        std::string title;
+        Texts buttons;
+    };
+    // Looks at the modal window once it shows, then presses its first button.
+    auto look = [](Seen* seen) {
+        QTimer::singleShot(0, [seen] {
+            QWidget* w = QApplication::activeModalWidget();
+            ASSERT_NE(w, nullptr);
+            seen->title = w->windowTitle().toStdString();
+            QAbstractButton* first = nullptr;
+            for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+                if (!b->isVisible()) continue;
+                seen->buttons.push_back(b->text().toStdString());
+                if (first == nullptr) first = b;
+            }
+            std::sort(seen->buttons.begin(), seen->buttons.end());
+            ASSERT_NE(first, nullptr);
+            first->click();
+        });
+    };
+    WidgetOperatorUi ui;
+    const struct {
+        std::function<void()> ask;
+        std::string title;
+        Texts buttons;
+    } cases[] = {
+        {[&ui] { ShowOperatorMessage(ui, "U02:I-TR", 100, "a"); }, "Informasi", {"&OK"}},
+        {[&ui] { ShowOperatorMessage(ui, "U02:W-TR", 100, "a"); }, "Peringatan", {"&OK"}},
+        {[&ui] { ShowOperatorMessage(ui, "U02:E-TR", 100, "a"); }, "Error", {"&OK"}},
+        {[&ui] { ShowOperatorMessage(ui, "U02:C-TR", 100, "a"); }, "Konfirmasi", {"&Tidak", "&Ya"}},
+        {[&ui] { ui.AskAbortRetryIgnore("Gagal Download"); },
+         "Konfirmasi",
+         {"Abort (Tutup)", "Ignore (Abaikan)", "Retry (Ulangi)"}},
+        {[&ui] { ui.AskOkCancel("Cetak Rekening ?"); }, "Konfirmasi", {"&Batal", "&OK"}},
+    };
+    for (const auto& c : cases) {
+        Seen seen;
+        look(&seen);
+        c.ask();
+        EXPECT_EQ(seen.title, c.title);
+        EXPECT_EQ(seen.buttons, c.buttons) << c.title;
+    }
+}
+
+// A question about data on the screen stands beside that data: right, else left, else below,
+// else above, else in the corner farthest from it; never over it when there is room.
+TEST(MessageWindow, PlacedBesideWhatItAsksAbout) {
+    const QRect desk(0, 0, 1366, 768);
+    const QSize window(426, 232);
+    const struct {
+        QRect data;
+        QPoint at;
+    } cases[] = {
+        {QRect(100, 100, 500, 300), QPoint(608, 133)},   // right of it, level with its middle
+        {QRect(800, 100, 500, 300), QPoint(366, 133)},   // no room right: left
+        {QRect(100, 50, 1200, 300), QPoint(486, 358)},   // wide: below
+        {QRect(100, 450, 1200, 300), QPoint(486, 210)},  // wide and low: above
+        {QRect(0, 0, 1366, 700), QPoint(0, 536)},        // nowhere free: the far corner
+        {QRect(900, 0, 466, 20), QPoint(466, 0)},        // at the top edge: kept on the desk
+    };
+    for (const auto& c : cases) {
+        const QPoint at = PlaceBeside(window, c.data, desk);
+        EXPECT_EQ(at, c.at) << c.data.x() << "," << c.data.y();
+        EXPECT_TRUE(desk.contains(QRect(at, window)));
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "support/fake_platform.h"
 #include "support/fixed_clock.h"
 #include "support/fixtures.h"
+#include "support/scoped_tmpfs.h"
 #include "support/scripted_operator.h"
 
 namespace tago {
@@ -150,6 +151,25 @@ TEST_F(StartupTest, UnreachableHostStillReachesTheEndOfTheSplash) {
     EXPECT_EQ(splash.steps[1].second, "Retrieve kode pp PP0001...QAL");
     EXPECT_TRUE(ui.Messages().empty());
     EXPECT_TRUE(QDir(QString::fromStdString(folder + "banner")).exists());
+}
+
+// A working folder on a disk with almost no room is told at start-up, in our words and once;
+// start-up goes on to the login (payments check the folder again before they leave).
+TEST_F(StartupTest, AWorkingFolderWithoutRoomIsToldAtStart) {
+    test::ScopedTmpfs small(folder, "64k", false);
+    if (!small.mounted) GTEST_SKIP() << small.why;
+    SaveSettings("PP0001", "3", "2");
+    auto services = Services();
+    InitialiseStartupValues(services, values);
+    ASSERT_TRUE(RunStartup(services, values, splash));
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Last().code, "F19:W-TR");
+    EXPECT_EQ(ui.Last().text.rfind("FOLDER KERJA PROGRAM TIDAK DAPAT DITULIS :\r" + folder +
+                                       "\r\rDISK PENUH: SISA 0 MB, DIBUTUHKAN MINIMAL 16 MB.",
+                                   0),
+              0u)
+        << ui.Last().text;
+    EXPECT_EQ(serviceListFetches, 1);
 }
 
 TEST_F(StartupTest, MissingSettingsAreImportedAndAnEmptyIdIsReported) {

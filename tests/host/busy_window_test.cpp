@@ -50,5 +50,23 @@ TEST(BusyWindow, ApplicationModalWhileShown) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+// The seconds left of the wait's time limit, rounded up; none without a limit. A nested wait
+// keeps the outer count.
+TEST(BusyWindow, CountsTheSecondsOfTheTimeLimit) {
+    TF_ProsesThread window;
+    window.SetTimeLimit(5000);
+    window.ShowBusy();
+    EXPECT_EQ(window.SecondsLeft(), 5);
+    window.SetTimeLimit(60000);
+    window.ShowBusy();
+    EXPECT_EQ(window.SecondsLeft(), 5);
+    window.HideBusy();
+    window.HideBusy();
+    window.SetTimeLimit(0);
+    window.ShowBusy();
+    EXPECT_EQ(window.SecondsLeft(), 0);
+    window.HideBusy();
+}
+
 }  // namespace
 }  // namespace tago

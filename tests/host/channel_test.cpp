@@ -12,11 +12,11 @@
 #include "core/activity_log.h"
 #include "host/busy_indicator.h"
 #include "host/channel.h"
-#include "support/fake_platform.h"
 #include "host/iso8583.h"
 #include "host/signature.h"
 #include "host/ui/busy_window.h"
 #include "sim/demo_host.h"
+#include "support/fake_platform.h"
 #include "support/fixed_clock.h"
 #include "support/fixtures.h"
 #include "support/scripted_operator.h"
@@ -324,11 +324,13 @@ TEST_F(ChannelTest, BusyWindowIsModalWhileTheHostWorks) {
     HostChannel channel(profile_, settings_, state_, *signer_, ui_, *log_, &window);
     bool modal = false;
     bool inFlight = false;
+    int secondsLeft = -1;
     // The in-process host answers from inside the channel's wait.
     host_->Handlers().Add({"0800", "", "777", sim::Scope::Any},
                           [&](const sim::DemoRequest&, sim::DemoReply& reply) {
                               modal = QApplication::activeModalWidget() == &window;
                               inFlight = channel.InFlight();
+                              secondsLeft = window.SecondsLeft();
                               reply.message.SetBit(39, "00");
                           });
     channel.SelectEndpoint(host_->EndpointOf(6));
@@ -337,6 +339,7 @@ TEST_F(ChannelTest, BusyWindowIsModalWhileTheHostWorks) {
     EXPECT_EQ(channel.SendAndReceive(m.Pack(11), true, false).substr(0, 6), "XX0810");
     EXPECT_TRUE(modal);
     EXPECT_TRUE(inFlight);
+    EXPECT_EQ(secondsLeft, 5);  // the endpoint's read time-out, counted down
     EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(channel.InFlight());
 }

@@ -17,6 +17,7 @@
 #include "paykit/product_widgets.h"
 #include "support/demo_context.h"
 #include "support/screen_probe.h"
+#include "support/scoped_tmpfs.h"
 #include "txn/column_record.h"
 
 namespace tago {
@@ -400,6 +401,48 @@ TEST(BillGridTest, RowStatesInWordsAndChecksThroughTheTree) {
     check->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     EXPECT_TRUE(grid.Ticked(0));
     EXPECT_TRUE(cells->cellAt(1, 3)->actionInterface()->actionNames().isEmpty());
+}
+
+// A working folder that cannot take a write (read-only, or a disk without room): no payment
+// leaves, a run does not start and keeps its rows open, and the operator is told which folder
+// and what to do. Needs root for the small filesystems; skipped otherwise.
+TEST(PaymentRunTest, NoPaymentLeavesWhenTheWorkingFolderCannotBeWritten) {
+    for (const bool readOnly : {true, false}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "full");
+        test::DemoHostContext demo;
+        ASSERT_TRUE(demo.started) << demo.startError;
+        AppContext& c = demo.ctx();
+        test::ScopedTmpfs small(c.programFolder, "64k", readOnly);
+        if (!small.mounted) GTEST_SKIP() << small.why;
+        if (!readOnly) small.FillUp();
+
+        QWidget screen;
+        bool taken = false;
+        int paid = 0;
+        RunRows rows;
+        rows.count = 2;
+        rows.open = [](int) { return true; };
+        rows.pay = [&](int) { return ++paid, PaymentOutcome::Paid; };
+        const RunTally tally = RunPayments(c, screen, taken, rows);
+        EXPECT_FALSE(tally.started);
+        EXPECT_EQ(paid, 0);
+        EXPECT_TRUE(screen.isEnabled());
+        ASSERT_EQ(demo.ui.Messages().size(), 1u);
+        EXPECT_EQ(demo.ui.Last().code, "U02:W-TR");
+        EXPECT_EQ(demo.ui.Last().text.rfind(
+                      "FOLDER KERJA PROGRAM TIDAK DAPAT DITULIS :\r" + c.programFolder + "\r\r", 0),
+                  0u)
+            << demo.ui.Last().text;
+
+        PaymentAsk ask;
+        ask.inquiryBody = "0210";
+        ask.amount = 114500;
+        ask.customer = "531100000016";
+        ask.productCode = "100301";
+        EXPECT_EQ(PayOnce(c, ask).outcome, PaymentOutcome::NotSent);
+        EXPECT_TRUE(demo.Received().empty());
+        EXPECT_EQ(demo.ui.Messages().size(), 2u);
+    }
 }
 
 // Entries of 600 blanks before their code leave the box as wide as a box of short names.

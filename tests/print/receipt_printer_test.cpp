@@ -60,17 +60,30 @@ TEST_F(ReceiptPrinterTest, RollPaperGoesThroughAFileThatIsRemovedAfterwards) {
     EXPECT_TRUE(QDir(temp.filePath("temp")).isEmpty());
 }
 
+// The cashier reads what went wrong in our words, that the transaction itself is done, and
+// where the receipt can be printed again; the printer system's English stays in the log.
 TEST_F(ReceiptPrinterTest, PrinterFailureIsShownAndReportedButNeverThrown) {
     using F = PrinterSinkSimulator::Failure;
+    const std::string after =
+        "\r\rTRANSAKSINYA SENDIRI SUDAH SELESAI, JANGAN DIULANG.\r"
+        "PERIKSA PRINTER, LALU CETAK STRUK INI LAGI DARI MENU \"Cetak Ulang\".";
+    const std::string document =
+        "STRUK TIDAK DAPAT DICETAK :\rPRINTER GAGAL MENCETAK DOKUMEN (KERTAS, KABEL ATAU "
+        "ANTRIAN CETAK BERMASALAH)." +
+        after;
     const struct {
         F failure;
         const char* paper;
-        const char* text;
+        std::string text;
     } cases[] = {
-        {F::NoDefaultPrinter, "0", "No default printer found."},
-        {F::PrinterNotAvailable, "1", "The printer \"EPSON-LX\" is not available."},
-        {F::DocumentError, "2", "Error printing the document \"RAW Printing\"."},
-        {F::DocumentError, "5", "Error printing the document \"MyDocument\"."},
+        {F::NoDefaultPrinter, "0",
+         "STRUK TIDAK DAPAT DICETAK :\rTIDAK ADA PRINTER UTAMA (DEFAULT) DI KOMPUTER INI." + after},
+        {F::PrinterNotAvailable, "1",
+         "STRUK TIDAK DAPAT DICETAK :\rPRINTER \"EPSON-LX\" TIDAK TERSEDIA (MATI, TIDAK "
+         "TERHUBUNG ATAU TIDAK DIKENAL)." +
+             after},
+        {F::DocumentError, "2", document},
+        {F::DocumentError, "5", document},
     };
     ReceiptPrinter printer = Make(sink);
     for (const auto& c : cases) {
@@ -80,10 +93,25 @@ TEST_F(ReceiptPrinterTest, PrinterFailureIsShownAndReportedButNeverThrown) {
         EXPECT_NO_THROW(printed = Print(printer, {true, c.paper, "LX-300+"}));
         EXPECT_FALSE(printed);
         ASSERT_EQ(ui.Messages().size(), 1u);
-        EXPECT_EQ(ui.Last().code, "U02:E-TR");
+        EXPECT_EQ(ui.Last().code, "U02:W-TR");
         EXPECT_EQ(ui.Last().number, 100);
         EXPECT_EQ(ui.Last().text, c.text);
     }
+
+    // Held (a payment run): nothing shows until the hold ends, then each text once.
+    ui.Clear();
+    {
+        const ReceiptNoticeHold hold(printer);
+        for (const F failure : {F::DocumentError, F::DocumentError, F::NoDefaultPrinter}) {
+            sink.FailNext(failure);
+            EXPECT_FALSE(Print(printer, {true, "2", "LX-300+"}));
+        }
+        ShowOperatorMessage(ui, "U02:I-TR", 64, "");
+    }
+    ASSERT_EQ(ui.Messages().size(), 3u);
+    EXPECT_EQ(ui.Messages()[0].number, 64);
+    EXPECT_EQ(ui.Messages()[1].text, document);
+    EXPECT_EQ(ui.Messages()[2].text.rfind("STRUK TIDAK DAPAT DICETAK :\rTIDAK ADA PRINTER", 0), 0u);
     // The next receipt prints again.
     ui.Clear();
     EXPECT_TRUE(Print(printer, {true, "0", "LX-300+"}));

@@ -163,6 +163,13 @@ TEST_F(InsuranceScreen, EachPanelSellsOnceToADemoPerson) {
         EXPECT_EQ(printer->Jobs().size(), printed + 1);
         ASSERT_FALSE(demo.ui.Messages().empty());
         EXPECT_EQ(demo.ui.Last().number, 64);
+        // "PASTIKAN DATA ..." asks to check the typed data: it stands clear of those fields.
+        QRect keepClear;
+        for (const OperatorMessage& m : demo.ui.Messages())
+            if (m.text.find("PASTIKAN DATA YANG DIISI SUDAH SESUAI ?") != std::string::npos)
+                keepClear = m.keepClear;
+        const QWidget* typed = Find<QWidget>("txtIdentitas");
+        EXPECT_TRUE(keepClear.contains(QRect(typed->mapToGlobal(QPoint(0, 0)), typed->size())));
         EXPECT_TRUE(FieldText("txtNama").empty());  // reset after the sale
         if (std::string(sale.tag) == "2") {
             EXPECT_EQ(paid.element48, std::string("9020110") + "3273014503900001    " + "01" +

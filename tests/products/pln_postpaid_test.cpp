@@ -17,8 +17,8 @@
 #include "core/digest.h"
 #include "core/payment_journal.h"
 #include "core/ui/rupiah_edit.h"
-#include "print/printer_sink_sim.h"
 #include "paykit/payment_outcome.h"
+#include "print/printer_sink_sim.h"
 #include "products/pln_postpaid.h"
 #include "products/product_screens.h"
 #include "support/demo_context.h"
@@ -325,10 +325,8 @@ TEST_P(PlnPostpaidLostReply, TheRowIsUnknownJournaledAndNeverPaidAgain) {
     EXPECT_NE(printer->Jobs()[0].bytes.find(kAgus), std::string::npos);
     EXPECT_NE(printer->Jobs()[1].bytes.find(kSutrisno), std::string::npos);
     // The host did debit it.
-    EXPECT_EQ(demo.products.BalanceOf("QAL0001")->balance, 2500000 - 155000 - 131250 -
-                                                               (lost == "531100000016"
-                                                                    ? 114500
-                                                                    : 67000));
+    EXPECT_EQ(demo.products.BalanceOf("QAL0001")->balance,
+              2500000 - 155000 - 131250 - (lost == "531100000016" ? 114500 : 67000));
     const std::vector<std::string> shown = MessageTexts();
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[1], "U02:W-TR:100 " + UnknownOutcomeText(lost));
@@ -432,8 +430,8 @@ TEST_F(PlnPostpaidScreen, ASecondPressDuringAnExchangeDoesNothing) {
     EXPECT_TRUE(proses->isEnabled());
     EXPECT_EQ(List()->rowCount(), 1);
     EXPECT_TRUE(demo.ui.Messages().empty()) << MessageTexts().front();
-    EXPECT_EQ(Labels(), (std::vector<std::string>{"0800 70=001",
-                                                  "0200 380000 100301 531100000001"}));
+    EXPECT_EQ(Labels(),
+              (std::vector<std::string>{"0800 70=001", "0200 380000 100301 531100000001"}));
 }
 
 TEST_F(PlnPostpaidScreen, ADuplicateCustomerIsRefusedBeforeAnythingIsSent) {
@@ -480,13 +478,19 @@ TEST_F(PlnPostpaidScreen, APrinterFailingMidRunLeavesNoRowUnpaidAndNothingRepeat
     ExpectEveryPaymentOnce();
     EXPECT_EQ(printer->Attempts(), 6);
     EXPECT_EQ(printer->Jobs().size(), 4u);
+    // The two receipts that did not print are told once, in our words, after the run's own
+    // result.
     int printerMessages = 0;
     for (const OperatorMessage& m : demo.ui.Messages())
-        printerMessages += m.code == "U02:E-TR" ? 1 : 0;
-    EXPECT_EQ(printerMessages, 2);
+        printerMessages += m.text.rfind("STRUK TIDAK DAPAT DICETAK :", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(printerMessages, 1);
     EXPECT_EQ(enabledWhilePrinting, 0);  // nothing on the screen can be pressed mid-run
     EXPECT_TRUE(screen->isEnabled());
-    EXPECT_EQ(demo.ui.Last().text, "\r\nTRANSAKSI SELESAI\r\n");
+    const std::vector<OperatorMessage>& shown = demo.ui.Messages();
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown[shown.size() - 2].text, "\r\nTRANSAKSI SELESAI\r\n");
+    EXPECT_EQ(shown.back().code, "U02:W-TR");
+    EXPECT_EQ(shown.back().text.rfind("STRUK TIDAK DAPAT DICETAK :", 0), 0u);
     EXPECT_EQ(demo.products.BalanceOf("QAL0001")->balance, 2500000 - 593500);
     EXPECT_EQ(List()->rowCount(), 0);
 }

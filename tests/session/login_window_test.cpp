@@ -84,6 +84,9 @@ TEST_F(SessionTest, ASuccessfulLoginFillsTheSessionAndOpensTheConsole) {
               "http://127.0.0.1:22680/banner/larisnet/info_pp.html#pp=ID-PP&mitra=MITRA-ID");
     EXPECT_EQ(s.ProductFlags, (std::array<bool, 7>{true, true, true, true, false, true, false}));
     EXPECT_EQ(s.InfoCaption, "INFO LAIN");
+    // The second advertisement picture is downloaded from this: an address of the demo's web
+    // server, not a bare file name.
+    EXPECT_EQ(s.InfoKey, "http://127.0.0.1:22680/banner/iklan-demo.jpg");
     EXPECT_EQ(ProductPrice(s.ProductPrices, "906011"), 5000);
     EXPECT_EQ(ProductPrice(s.ProductPrices, "900041"), 2500);
     EXPECT_TRUE(s.SecurityLoginChecked);
@@ -173,6 +176,39 @@ TEST_F(SessionTest, TheServiceListAfterLoginIsSignedWithTheSession) {
 
 // The host registered the point, but with an ID this counter cannot store: its text, then the
 // way to the helpdesk; nothing stored, no device request, and no second registration.
+// Start-up found the host down, so the run has no service list. A login while the host stays
+// down says so once, in our words; once the host is back the next login fetches the list
+// itself and reaches the console, without a restart.
+TEST_F(SessionTest, ALoginAfterTheHostWasDownAtStartFetchesTheServiceListItself) {
+    ctx.channelState.AlternativeEndpoint.clear();
+    for (std::string& endpoint : ctx.channelState.ServiceEndpoint)
+        endpoint.clear();
+    ctx.channelSettings.HostPort = std::to_string(demo.host->ConfigPort());
+    ctx.channelSettings.ServerOrder = "01234";
+    ctx.channel.Timeouts().ProbeMs = 300;
+    demo.host->Stop();
+
+    auto window = OpenLogin();
+    LogIn(*window, "kasir1", "rahasia1");
+    ASSERT_EQ(demo.ui.Messages().size(), 1u) << Texts().back();
+    EXPECT_EQ(demo.ui.Last().code, "F01:W-TR");
+    EXPECT_EQ(demo.ui.Last().text,
+              "SERVER BELUM DAPAT DIHUBUNGI.\rPERIKSA JARINGAN / KONEKSI INTERNET KOMPUTER INI."
+              "\r\rPROGRAM AKAN MENCOBA MENGHUBUNGI SERVER LAGI SAAT ANDA LOGIN BERIKUTNYA, "
+              "TANPA PERLU DITUTUP.");
+    EXPECT_EQ(consoleOpens, 0);
+    EXPECT_TRUE(demo.Received().empty());
+
+    std::string error;
+    ASSERT_TRUE(demo.host->Resume(&error)) << error;
+    demo.ui.Clear();
+    LogIn(*window, "kasir1", "rahasia1");
+    EXPECT_TRUE(demo.ui.Messages().empty()) << Texts().front();
+    EXPECT_EQ(consoleOpens, 1);
+    EXPECT_EQ(demo.host->ServiceListRequests(), 1);
+    EXPECT_EQ(ctx.channelState.AlternativeEndpoint, demo.host->EndpointOf(0));
+}
+
 TEST_F(SessionTest, ARegistrationWithAnUnusableIdSendsTheOperatorToTheHelpdesk) {
     ctx.config.IdPP = "";
     demo.session.SetNextRegistrationId("QAL100/777");

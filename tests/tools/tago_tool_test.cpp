@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "core/activity_log.h"
 #include "core/config_store.h"
@@ -142,6 +143,20 @@ TEST_F(TagoToolTest, BadInputGivesAMessageAndExitOne) {
         EXPECT_NE(r.err.find("tago-tool: "), std::string::npos) << r.err;
     }
     EXPECT_EQ(test::ReadFile(Path("bad.cfg")), "NOT-HEX-AT-ALL\r\n");
+
+    // Valid hex that decodes to garbage: a message, never the garbage itself.
+    ClientConfig config;
+    config.CaId = "QAL";
+    config.IdPP = "PP1";
+    ConfigStore(Path("damaged.cfg"), test::DemoSite().ConfigPassPhrase()).SaveConfig(config);
+    std::string file = test::ReadFile(Path("damaged.cfg"));
+    const std::size_t second = file.find("\r\n") + 2;
+    file[second + 9] = file[second + 9] == 'A' ? 'B' : 'A';  // inside ID-PP's block
+    test::WriteFile(Path("damaged.cfg"), file);
+    const ToolRun r = Tool({"config", "show", QString::fromStdString(Path("damaged.cfg"))});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("line 2: damaged"), std::string::npos) << r.err;
 }
 
 // Every command explains itself with --help, before and without any site profile or file.
@@ -155,7 +170,7 @@ TEST_F(TagoToolTest, EveryCommandAnswersHelpWithoutASiteProfile) {
         {{"log", "read", "--help"}, "usage: tago-tool log read FILE"},
         {{"iso", "--help"}, "usage: tago-tool iso pack"},
         {{"iso", "describe", "--help"}, "usage: tago-tool iso pack"},
-        {{"journal", "--help"}, "usage: tago-tool journal [FILE]"},
+        {{"journal", "--help"}, "usage: tago-tool journal [--open]"},
         {{"receipt", "--help"}, "tago-tool receipt [OPTIONS]"},
     };
     for (const auto& [args, start] : cases) {
@@ -211,6 +226,125 @@ TEST_F(TagoToolTest, LogReadPrintsTheClientsActivityLogInClear) {
     other.WriteActivityLog("secret line");
     r = Tool({"log", "read", QString::fromStdString(other.ActivityLogPath())});
     EXPECT_EQ(r.exitCode, 1);
+}
+
+// A crash in the middle of a line leaves a fragment. The reader reports it and reads on; the
+// next line written after the restart starts on a line of its own instead of being glued on.
+TEST_F(TagoToolTest, LogReadReportsATornLineAndReadsOn) {
+    const struct {
+        const char* name;
+        int keep;         // bytes of the second line kept; negative: bytes taken off the file's end
+        bool writeAfter;  // the restarted program writes "tiga"
+        std::string out;  // lines read, in clear
+        int exitCode;
+        std::string tornReport;  // in the error output
+    } cases[] = {
+        {"torn in the middle", -7, true,
+         "2024-01-05 09:05:03:007 satu\n2024-01-05 09:05:05:007 tiga\n", 0, "line 2: torn"},
+        {"torn at the end", -7, false, "2024-01-05 09:05:03:007 satu\n", 0, "line 2: torn"},
+        // Only the LF missing: the text is whole, and the fresh line before "tiga" ends it.
+        {"only the LF lost", -1, true,
+         "2024-01-05 09:05:03:007 satu\n2024-01-05 09:05:04:007 dua, a line long enough to be "
+         "cut anywhere\n2024-01-05 09:05:05:007 tiga\n",
+         0, ""},
+        {"cut inside the stamp", 10, true,
+         "2024-01-05 09:05:03:007 satu\n2024-01-05 09:05:05:007 tiga\n", 0, "line 2: torn"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        test::FixedClock clock(QDateTime(QDate(2024, 1, 5), QTime(9, 5, 3, 7)));
+        ActivityLog log(folder.path().toStdString(), clock, test::DemoSite().LogKey());
+        log.WriteActivityLog("satu");
+        clock.AdvanceMs(1000);
+        log.WriteActivityLog("dua, a line long enough to be cut anywhere");
+        const std::string path = log.ActivityLogPath();
+        const std::string bytes = test::ReadFile(path);
+        const std::size_t second = bytes.find("\r\n") + 2;
+        const std::size_t end = c.keep < 0 ? bytes.size() - static_cast<std::size_t>(-c.keep)
+                                           : second + static_cast<std::size_t>(c.keep);
+        test::WriteFile(path, bytes.substr(0, end));
+        clock.AdvanceMs(1000);
+        if (c.writeAfter) log.WriteActivityLog("tiga");
+        const ToolRun r = Tool({"log", "read", QString::fromStdString(path)});
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_NE(r.err.find(c.tornReport), std::string::npos) << r.err;
+    }
+
+    // Nothing but a torn line: nothing can be read.
+    test::WriteFile(Path("torn.log"), "2024-01-05 09:05:03:007 Ab");
+    const ToolRun r = Tool({"log", "read", QString::fromStdString(Path("torn.log"))});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+}
+
+// The scrambled text is made of letters and digits only: no byte of it can end a line early.
+TEST(ActivityLogScrambling, NoByteValueScramblesIntoALineEnd) {
+    std::string every;
+    for (int b = 0; b < 256; ++b)
+        every += static_cast<char>(b);
+    for (int round = 0; round < 50; ++round) {
+        const std::string line = ScrambleText(every, test::DemoSite().LogKey(), 0, 1);
+        ASSERT_FALSE(line.empty());
+        EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos);
+    }
+}
+
+// A real writer killed (SIGKILL) again and again while it appends, then restarted once to
+// write a known run of lines: every line it finished reads back, torn ones are only reported,
+// and the lines of the last run are all there, in order.
+TEST_F(TagoToolTest, TheActivityLogSurvivesKillsWhileWriting) {
+    const std::string key = test::DemoSite().LogKey();
+    const QString folder = dir.path();
+    auto start = [&](const QString& label, int count) {
+        auto p = std::make_unique<QProcess>();
+        p->start(LOG_WRITER_PATH,
+                 {folder, QString::fromStdString(key), label, QString::number(count)});
+        EXPECT_TRUE(p->waitForStarted(10000));
+        return p;
+    };
+    test::FixedClock clock(QDateTime(QDate(2024, 1, 5), QTime(9, 5, 3, 7)));
+    const std::string path = ActivityLog(folder.toStdString(), clock, key).ActivityLogPath();
+    for (int kill = 0; kill < 30; ++kill) {
+        auto writer = start("k" + QString::number(kill), 0);
+        // Let it write a while (the file grows), then kill it wherever it is.
+        const qint64 before = QFileInfo(QString::fromStdString(path)).size();
+        for (int wait = 0; wait < 400; ++wait) {
+            QThread::msleep(1 + kill % 7);
+            if (QFileInfo(QString::fromStdString(path)).size() > before) break;
+        }
+        writer->kill();
+        writer->waitForFinished(10000);
+    }
+    auto last = start("final", 300);
+    ASSERT_TRUE(last->waitForFinished(30000));
+    ASSERT_EQ(last->exitCode(), 0);
+
+    const ToolRun r = Tool({"log", "read", QString::fromStdString(path)});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    for (const std::string& report : Explode("\n", r.err)) {
+        if (!report.empty()) {
+            EXPECT_NE(report.find(": torn line"), std::string::npos) << report;
+        }
+    }
+    int next = 0;
+    for (const std::string& line : Explode("\n", r.out)) {
+        if (line.empty()) continue;
+        ASSERT_GT(line.size(), 24u);
+        const std::string text = line.substr(24);
+        const TExplodeArray parts = Explode(" ", text);
+        ASSERT_EQ(parts.size(), 3u) << text.substr(0, 40);
+        const int n = ToIntOrZero(parts[1].substr(2));
+        // Every line read is whole: the letters its number calls for, no more, no fewer.
+        EXPECT_EQ(parts[2], std::string(static_cast<std::size_t>(n % 97 * 61 + 1),
+                                        static_cast<char>('a' + n % 26)))
+            << text.substr(0, 40);
+        if (parts[0] == "final") {
+            EXPECT_EQ(n, next++);
+        }
+    }
+    EXPECT_EQ(next, 300);
 }
 
 TEST_F(TagoToolTest, ReceiptHelpListsEveryOption) {

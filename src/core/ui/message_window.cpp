@@ -1,10 +1,14 @@
 #include "core/ui/message_window.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -26,7 +30,35 @@ QString DisplayText(const std::string& text) {
     return ToQString(t);
 }
 
-MessageWindow::MessageWindow(const OperatorMessage& message, QWidget* parent) : QDialog(parent) {
+QPoint PlaceBeside(const QSize& window, const QRect& keepClear, const QRect& available) {
+    constexpr int kGap = 8;
+    const auto clampY = [&](int y) {
+        return std::clamp(y, available.top(),
+                          std::max(available.top(), available.bottom() + 1 - window.height()));
+    };
+    const auto clampX = [&](int x) {
+        return std::clamp(x, available.left(),
+                          std::max(available.left(), available.right() + 1 - window.width()));
+    };
+    const int middleY = clampY(keepClear.center().y() - window.height() / 2);
+    const int middleX = clampX(keepClear.center().x() - window.width() / 2);
+    if (keepClear.right() + kGap + window.width() <= available.right() + 1)
+        return {keepClear.right() + 1 + kGap, middleY};
+    if (keepClear.left() - kGap - window.width() >= available.left())
+        return {keepClear.left() - kGap - window.width(), middleY};
+    if (keepClear.bottom() + kGap + window.height() <= available.bottom() + 1)
+        return {middleX, keepClear.bottom() + 1 + kGap};
+    if (keepClear.top() - kGap - window.height() >= available.top())
+        return {middleX, keepClear.top() - kGap - window.height()};
+    // No room beside it: the corner farthest from what it asks about.
+    const bool right = keepClear.center().x() < available.center().x();
+    const bool below = keepClear.center().y() < available.center().y();
+    return {right ? clampX(available.right() + 1 - window.width()) : available.left(),
+            below ? clampY(available.bottom() + 1 - window.height()) : available.top()};
+}
+
+MessageWindow::MessageWindow(const OperatorMessage& message, QWidget* parent)
+    : QDialog(parent), keepClear_(message.keepClear) {
     setModal(true);
     KeepApplicationRunning(*this);
     setWindowTitle(ToQString(message.title));
@@ -100,6 +132,15 @@ void MessageWindow::closeEvent(QCloseEvent* event) {
         QDialog::closeEvent(event);
 }
 
+void MessageWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (keepClear_.isEmpty()) return;
+    const QScreen* shown = QGuiApplication::screenAt(keepClear_.center());
+    if (shown == nullptr) shown = QGuiApplication::primaryScreen();
+    if (shown == nullptr) return;
+    move(PlaceBeside(frameGeometry().size(), keepClear_, shown->availableGeometry()));
+}
+
 void MessageWindow::reject() {
     if (result_ >= 0) QDialog::reject();
 }
@@ -114,6 +155,11 @@ int WidgetOperatorUi::AskAbortRetryIgnore(const std::string& text) {
     QMessageBox box(QMessageBox::Warning, ToQString("Konfirmasi"), DisplayText(text),
                     QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
     KeepApplicationRunning(box);
+    // The question names the buttons by these words; the cashier reads ours beside them, never
+    // the toolkit's own labels.
+    box.button(QMessageBox::Abort)->setText(ToQString("Abort (Tutup)"));
+    box.button(QMessageBox::Retry)->setText(ToQString("Retry (Ulangi)"));
+    box.button(QMessageBox::Ignore)->setText(ToQString("Ignore (Abaikan)"));
     box.setDefaultButton(QMessageBox::Retry);
     switch (box.exec()) {
         case QMessageBox::Retry:
@@ -129,6 +175,8 @@ bool WidgetOperatorUi::AskOkCancel(const std::string& text) {
     QMessageBox box(QMessageBox::Question, ToQString("Konfirmasi"), DisplayText(text),
                     QMessageBox::Ok | QMessageBox::Cancel);
     KeepApplicationRunning(box);
+    box.button(QMessageBox::Ok)->setText(ToQString("&OK"));
+    box.button(QMessageBox::Cancel)->setText(ToQString("&Batal"));
     box.setDefaultButton(QMessageBox::Ok);
     return box.exec() == QMessageBox::Ok;
 }

@@ -17,6 +17,10 @@ void KeepApplicationRunning(QWidget& window);
 // Display form of a message text: "\r\n" and lone "\r" become line breaks.
 QString DisplayText(const std::string& text);
 
+// Where a window of this size stands beside keepClear within the available area: to its right,
+// else its left, else below, else above; else the corner of the area farthest from it.
+QPoint PlaceBeside(const QSize& window, const QRect& keepClear, const QRect& available);
+
 class MessageWindow : public QDialog {
     Q_OBJECT
   public:
@@ -30,6 +34,7 @@ class MessageWindow : public QDialog {
     QPushButton* OkButton() const { return okButton_; }
 
   protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;  // Escape does not close it: only a button does
 
@@ -42,6 +47,7 @@ class MessageWindow : public QDialog {
     QPushButton* noButton_;
     QPushButton* okButton_;
     int result_ = -1;
+    QRect keepClear_;
 };
 
 // OperatorUi that shows each message in a MessageWindow and waits for its button.

@@ -87,8 +87,22 @@ QWidget* TF_ProsesThread::AnimationArea() const {
     return Panel1_;
 }
 
+void TF_ProsesThread::SetTimeLimit(int ms) {
+    // A nested wait keeps the outer one's count.
+    if (depth_ > 0) return;
+    limitMs_ = ms > 0 ? ms : 0;
+}
+
+int TF_ProsesThread::SecondsLeft() const {
+    if (limitMs_ <= 0 || !since_.isValid()) return 0;
+    const qint64 left = limitMs_ - since_.elapsed();
+    return left <= 0 ? 0 : static_cast<int>((left + 999) / 1000);
+}
+
 void TF_ProsesThread::ShowBusy() {
     if (depth_++ > 0) return;
+    since_.start();
+    shownSeconds_ = -1;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
@@ -108,6 +122,12 @@ void TF_ProsesThread::HideBusy() {
 void TF_ProsesThread::Frame() {
     if (bar_.w != Panel1_->width()) bar_ = BarAnimation(Panel1_->width());
     bar_.Step();
+    const int seconds = SecondsLeft();
+    if (seconds != shownSeconds_) {
+        shownSeconds_ = seconds;
+        Panel1_->setAccessibleDescription(limitMs_ > 0 ? QString("sisa waktu %1 detik").arg(seconds)
+                                                       : QString());
+    }
     Panel1_->update();
 }
 
@@ -117,6 +137,15 @@ bool TF_ProsesThread::eventFilter(QObject* watched, QEvent* event) {
         painter.fillRect(Panel1_->rect(), Qt::white);
         if (bar_.b > bar_.c)
             painter.fillRect(QRect(bar_.c, 0, bar_.b - bar_.c, Panel1_->height()), kBarColour);
+        // A slow host: how long the wait may still last before the time-out's message.
+        if (limitMs_ > 0) {
+            QFont font("Tahoma");
+            font.setPixelSize(11);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(Panel1_->rect(), Qt::AlignCenter,
+                             QString("sisa waktu %1 detik").arg(SecondsLeft()));
+        }
         return true;
     }
     return QWidget::eventFilter(watched, event);

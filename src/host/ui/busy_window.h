@@ -1,7 +1,9 @@
 // The "processing" window shown while an exchange waits: borderless, on top, application-modal
-// (no click or key reaches another window meanwhile), with a bar that keeps moving.
+// (no click or key reaches another window meanwhile), with a bar that keeps moving and, over
+// it, the seconds left until the exchange's time-out.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 
@@ -31,6 +33,10 @@ class TF_ProsesThread : public QWidget, public BusyIndicator {
 
     void ShowBusy() override;
     void HideBusy() override;
+    void SetTimeLimit(int ms) override;
+
+    // Whole seconds left of the current wait's time limit (rounded up); 0 without a limit.
+    int SecondsLeft() const;
 
     const BarAnimation& Bar() const { return bar_; }
     QWidget* AnimationArea() const;
@@ -49,6 +55,9 @@ class TF_ProsesThread : public QWidget, public BusyIndicator {
     QTimer timer_;
     BarAnimation bar_{0};
     int depth_ = 0;
+    int limitMs_ = 0;
+    QElapsedTimer since_;
+    int shownSeconds_ = -1;
 };
 
 }  // namespace tago

@@ -1,8 +1,8 @@
 #include "print/ui/report_window.h"
 
 #include <QDir>
-#include <QFile>
 #include <QEvent>
+#include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -118,7 +118,8 @@ void TF_BatasCetakLap::btnCetakClick() {
     }
     const std::string firstText = FromQString(txtDariHal->text());
     if (!rbDariHal->isChecked() || Trim(firstText).empty()) {
-        ShowOperatorMessage(ui_, kRangeCode, 9, "SILAHKAN ISI NOMOR HALAMAN AWAL YANG AKAN DICETAK.");
+        ShowOperatorMessage(ui_, kRangeCode, 9,
+                            "SILAHKAN ISI NOMOR HALAMAN AWAL YANG AKAN DICETAK.");
         return;
     }
     const PageRangeChoice choice =
@@ -269,7 +270,7 @@ void TF_Laporan::PrintDotMatrix() {
         setup_.log->WriteActivityLog("LAPORAN|CETAK|" + std::to_string(first) + "-" +
                                      std::to_string(last) + "/" + std::to_string(paged.pages) +
                                      (error ? "|GAGAL|" + error->message : "|OK"));
-    if (error) Tell("F21:E-TR", error->message);
+    if (error) Tell("F21:E-TR", "LAPORAN TIDAK DAPAT DICETAK :\r" + PrintFailureCause(*error));
 }
 
 void TF_Laporan::PrintInk() {
