@@ -3,6 +3,7 @@
 #include <QBrush>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QStyleOptionViewItem>
 
 #include "paykit/grid_accessible.h"
 
@@ -28,8 +29,14 @@ BillGrid::BillGrid(const char* objectName, std::vector<GridColumn> columns, QWid
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     if (responseColumn_ >= 0) setColumnHidden(responseColumn_, true);
+    std::vector<bool> summed;
+    for (const GridColumn& column : columns_)
+        summed.push_back(column.kind == GridColumn::Amount);
+    fit_ = std::make_unique<ColumnFit>(
+        *this, [this](const QModelIndex& index) { return CellWidth(index); },
+        [this](const QModelIndex& index) { return CellAmount(index.row(), index.column()); },
+        std::move(summed));
     setAccessibleName(QString::fromLatin1(objectName));
     // A screen reader sees the columns that show, never the stored reply.
     UseVisibleColumnsTable(this);
@@ -71,6 +78,12 @@ int BillGrid::AddRow() {
     return row;
 }
 
+int BillGrid::CellWidth(const QModelIndex& index) const {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    return itemDelegateForIndex(index)->sizeHint(option, index).width();
+}
+
 std::string BillGrid::Cell(int row, int column) const {
     const QTableWidgetItem* it = item(row, column);
     return it == nullptr ? std::string() : FromQString(it->text());
@@ -90,6 +103,7 @@ Money BillGrid::CellAmount(int row, int column) const {
 }
 
 Money BillGrid::ColumnSum(int column) const {
+    if (fit_->Summed(column)) return fit_->Sum(column);
     Money sum = 0;
     for (int row = 0; row < rowCount(); ++row)
         sum += CellAmount(row, column);

@@ -4,6 +4,7 @@
 // later press pays a row twice.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include <QTableWidget>
 
 #include "core/text.h"
+#include "paykit/column_fit.h"
 
 namespace tago {
 
@@ -67,12 +69,17 @@ class BillGrid : public QTableWidget {
 
   private:
     QTableWidgetItem* ItemAt(int row, int column);
+    // The width the view's delegate asks for the cell, as a header in contents mode measures it.
+    int CellWidth(const QModelIndex& index) const;
     void Renumber();
 
     std::vector<GridColumn> columns_;
     int responseColumn_ = -1;
     int checkColumn_ = -1;
     bool filling_ = false;
+    // Owned here, not by the widget: it goes before the model does, and hears nothing of the
+    // model's teardown.
+    std::unique_ptr<ColumnFit> fit_;
 };
 
 }  // namespace tago

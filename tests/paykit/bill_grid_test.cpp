@@ -1,0 +1,106 @@
+// The bill grid keeps its columns and money sums as the cells change, without going over every
+// row: its columns must still end as wide as Qt's own contents measure says (the wider of the
+// caption and the widest cell), and its sums equal the rows' amounts added by hand.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QHeaderView>
+
+#include "paykit/bill_grid.h"
+
+namespace tago {
+namespace {
+
+enum { colNo, colNama, colTagihan, colAdmin, colCek, colResp };
+
+std::vector<GridColumn> Columns() {
+    return {{"NO"},
+            {"NAMA PELANGGAN"},
+            {"TAGIHAN", GridColumn::Amount},
+            {"ADMIN", GridColumn::Amount},
+            {"CEK", GridColumn::Check},
+            {"RESP", GridColumn::Response}};
+}
+
+// What Qt's header would make of the column in contents mode, measured over every row now.
+int ContentsWidth(const BillGrid& grid, int column) {
+    const QAbstractItemView& view = grid;
+    return std::max(view.sizeHintForColumn(column),
+                    grid.horizontalHeader()->sectionSizeHint(column));
+}
+
+void ExpectColumnsFitContents(const BillGrid& grid, const std::string& step) {
+    for (int c = colNo; c <= colCek; ++c)
+        EXPECT_EQ(grid.columnWidth(c), ContentsWidth(grid, c)) << step << ", column " << c;
+}
+
+void AddBill(BillGrid& grid, const std::string& name, const std::string& bill,
+             const std::string& admin) {
+    const int row = grid.AddRow();
+    grid.SetCell(row, colNama, name);
+    grid.SetCell(row, colTagihan, bill);
+    grid.SetCell(row, colAdmin, admin);
+    grid.SetStoredResponse(row, std::string(400, 'X'));
+}
+
+TEST(BillGridTest, ColumnsFollowTheirWidestCellAndSumsTheirRows) {
+    BillGrid grid("sgTest", Columns(), nullptr);
+    grid.resize(900, 400);
+    ExpectColumnsFitContents(grid, "empty");
+    const int captionWidth = grid.columnWidth(colNama);
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Money tagihan;
+        Money admin;
+        bool wideName;  // the name column wider than its caption
+    };
+    const std::string longName(60, 'W');
+    const Step steps[] = {
+        {"short rows",
+         [&] {
+             AddBill(grid, "ANI", "85.000", "2.500");
+             AddBill(grid, "BUDI", "1.092.500", "2.500");
+         },
+         1177500, 5000, false},
+        {"a long name widens its column", [&] { AddBill(grid, longName, "7.000", "0"); }, 1184500,
+         5000, true},
+        {"a cell rewritten", [&] { grid.SetCell(1, colTagihan, "92.500"); }, 184500, 5000, true},
+        {"rows marked done",
+         [&] {
+             grid.SetState(0, RowState::Paid);
+             grid.SetState(1, RowState::Unknown);
+             grid.SetState(2, RowState::Refused);
+         },
+         184500, 5000, true},
+        {"a check removed", [&] { grid.RemoveCheck(0); }, 184500, 5000, true},
+        {"the widest row removed", [&] { grid.RemoveBillRow(2); }, 177500, 5000, false},
+        {"a money cell emptied", [&] { grid.SetCell(0, colAdmin, ""); }, 177500, 2500, false},
+        {"cleared", [&] { grid.ClearRows(); }, 0, 0, false},
+        {"listed again", [&] { AddBill(grid, "CITRA", "140.000", "5.000"); }, 140000, 5000, false},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        ExpectColumnsFitContents(grid, step.what);
+        EXPECT_EQ(grid.ColumnSum(colTagihan), step.tagihan) << step.what;
+        EXPECT_EQ(grid.ColumnSum(colAdmin), step.admin) << step.what;
+        EXPECT_EQ(grid.columnWidth(colNama) > captionWidth, step.wideName) << step.what;
+    }
+    EXPECT_TRUE(grid.isColumnHidden(colResp));
+
+    // A wider font widens every column at once.
+    QFont bigger = grid.font();
+    bigger.setPointSize(bigger.pointSize() * 2);
+    const int before = grid.columnWidth(colTagihan);
+    grid.setFont(bigger);
+    grid.horizontalHeader()->setFont(bigger);
+    EXPECT_GT(grid.columnWidth(colTagihan), before);
+    ExpectColumnsFitContents(grid, "bigger font");
+}
+
+}  // namespace
+}  // namespace tago
