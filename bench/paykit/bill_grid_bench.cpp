@@ -8,10 +8,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -38,9 +40,15 @@ namespace {
 constexpr int kMaxRows = 1000;
 constexpr const char* kProduct = "100301";
 
+// Answers every question with its first button and keeps the last message, for a run that
+// goes wrong.
 class SilentOperator : public OperatorUi {
   public:
-    int Present(const OperatorMessage&) override { return kResultOk; }
+    int Present(const OperatorMessage& m) override {
+        if (first.empty()) first = m.code + " " + std::to_string(m.number) + " " + m.text;
+        return kResultOk;
+    }
+    std::string first;
 };
 
 // A machine whose ids cost nothing to read.
@@ -94,6 +102,8 @@ struct Desk {
             !products->Load(TAGO_SOURCE_DIR "/sim/data", &error) ||
             !members->Load(dir.path().toStdString(), &error) || !host->Start(&error))
             Fail(error);
+        // Enough deposit for every run of the benchmark.
+        products->SetBalance("QAL0001", {1'000'000'000'000'000, 100'000, 0});
         products->Register(host->Handlers());
         members->Register(host->Handlers());
         ctx->channel.SelectEndpoint(host->EndpointOf(1));
@@ -158,7 +168,15 @@ bool ListMember(AppContext& ctx, BillGrid& grid, int i) {
     return true;
 }
 
-// The longest stretch between two turns of the event loop while it runs.
+qint64 ThreadCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<qint64>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+// The longest stretch between two turns of the event loop: on the wall clock (what the operator
+// sees, including the time a busy machine does not give the program) and in the user-interface
+// thread's own processor time (what the program itself spent there).
 class GapProbe {
   public:
     GapProbe() {
@@ -166,23 +184,30 @@ class GapProbe {
         timer_.setInterval(1);
         QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
         clock_.start();
+        lastCpu_ = ThreadCpuNs();
         timer_.start();
     }
-    double LongestMs() {
+    // Wall and processor milliseconds.
+    std::pair<double, double> Longest() {
         Tick();
-        return static_cast<double>(longestNs_) / 1e6;
+        return {static_cast<double>(longestNs_) / 1e6, static_cast<double>(longestCpuNs_) / 1e6};
     }
 
   private:
     void Tick() {
         const qint64 now = clock_.nsecsElapsed();
+        const qint64 cpu = ThreadCpuNs();
         longestNs_ = std::max(longestNs_, now - last_);
+        longestCpuNs_ = std::max(longestCpuNs_, cpu - lastCpu_);
         last_ = now;
+        lastCpu_ = cpu;
     }
     QTimer timer_;
     QElapsedTimer clock_;
     qint64 last_ = 0;
+    qint64 lastCpu_ = 0;
     qint64 longestNs_ = 0;
+    qint64 longestCpuNs_ = 0;
 };
 
 // Per-row figures of each run, for the ratio printed at the end.
@@ -191,11 +216,16 @@ std::map<std::string, double>& PerRow() {
     return figures;
 }
 
-void Record(benchmark::State& state, const std::string& what, double seconds, int rows,
-            double gapMs) {
+// seconds: on the wall clock; cpuSeconds: the user-interface thread's processor time (the
+// in-process demo host's share included), which a busy machine does not stretch.
+void Record(benchmark::State& state, const std::string& what, double seconds, double cpuSeconds,
+            int rows, std::pair<double, double> gap) {
     const double perRow = seconds / static_cast<double>(rows * state.iterations());
+    const double cpuPerRow = cpuSeconds / static_cast<double>(rows * state.iterations());
     state.counters["ms_per_row"] = perRow * 1e3;
-    state.counters["max_gap_ms"] = gapMs;
+    state.counters["cpu_ms_per_row"] = cpuPerRow * 1e3;
+    state.counters["max_gap_ms"] = gap.first;
+    state.counters["max_gap_cpu_ms"] = gap.second;
     PerRow()[what + (state.range(1) != 0 ? "/contents-mode" : "") + "/" + std::to_string(rows)] =
         perRow;
 }
@@ -204,28 +234,33 @@ void BM_ListMembers(benchmark::State& state) {
     AppContext& ctx = *Shared().ctx;
     const int rows = static_cast<int>(state.range(0));
     double total = 0;
-    double gap = 0;
+    double cpu = 0;
+    std::pair<double, double> gap{0, 0};
     for (auto _ : state) {
         auto grid = NewGrid(state.range(1) != 0);
         GapProbe probe;
         QElapsedTimer t;
         t.start();
+        const qint64 cpuStart = ThreadCpuNs();
         for (int i = 1; i <= rows; ++i)
             if (!ListMember(ctx, *grid, i)) return state.SkipWithError("a member was not listed");
         QApplication::processEvents();
         const double seconds = static_cast<double>(t.nsecsElapsed()) / 1e9;
-        gap = std::max(gap, probe.LongestMs());
+        cpu += static_cast<double>(ThreadCpuNs() - cpuStart) / 1e9;
+        const auto longest = probe.Longest();
+        gap = {std::max(gap.first, longest.first), std::max(gap.second, longest.second)};
         state.SetIterationTime(seconds);
         total += seconds;
     }
-    Record(state, "list", total, rows, gap);
+    Record(state, "list", total, cpu, rows, gap);
 }
 
 void BM_PayMembers(benchmark::State& state) {
     AppContext& ctx = *Shared().ctx;
     const int rows = static_cast<int>(state.range(0));
     double total = 0;
-    double gap = 0;
+    double cpu = 0;
+    std::pair<double, double> gap{0, 0};
     for (auto _ : state) {
         auto grid = NewGrid(state.range(1) != 0);
         for (int i = 1; i <= rows; ++i)
@@ -235,9 +270,12 @@ void BM_PayMembers(benchmark::State& state) {
         bool taken = false;
         RunOptions options;
         options.finishedMessage = false;
+        options.refreshBalance = false;
         GapProbe probe;
         QElapsedTimer t;
         t.start();
+        const qint64 cpuStart = ThreadCpuNs();
+        std::string why;
         const RunTally tally = RunPayments(
             ctx, screen, taken, *grid,
             [&](int row) {
@@ -251,25 +289,33 @@ void BM_PayMembers(benchmark::State& state) {
                 ask.amount = DigitsAmount(Trim(inquiry.Element(4)));
                 ask.productCode = kProduct;
                 ask.customer = id;
-                return PayOnce(ctx, ask).outcome;
+                const PaymentResult paid = PayOnce(ctx, ask);
+                if (!paid.Paid() && why.empty())
+                    why = paid.reply.Element(39) + " " + paid.reply.Element(62);
+                return paid.outcome;
             },
             options);
         QApplication::processEvents();
         const double seconds = static_cast<double>(t.nsecsElapsed()) / 1e9;
-        if (tally.paid != rows) return state.SkipWithError("not every member was paid");
-        gap = std::max(gap, probe.LongestMs());
+        cpu += static_cast<double>(ThreadCpuNs() - cpuStart) / 1e9;
+        if (tally.paid != rows) {
+            why = "paid " + std::to_string(tally.paid) + " of " + std::to_string(rows) + ": " +
+                  why + " " + Shared().ui.first;
+            return state.SkipWithError(why.c_str());
+        }
+        const auto longest = probe.Longest();
+        gap = {std::max(gap.first, longest.first), std::max(gap.second, longest.second)};
         state.SetIterationTime(seconds);
         total += seconds;
     }
-    Record(state, "pay", total, rows, gap);
+    Record(state, "pay", total, cpu, rows, gap);
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
     b->UseManualTime()->Unit(benchmark::kMillisecond);
     for (const int contents : {0, 1}) {
-        b->Args({10, contents})->Iterations(20);
-        b->Args({100, contents})->Iterations(3);
-        b->Args({1000, contents})->Iterations(1);
+        for (const int rows : {10, 100, 1000})
+            b->Args({rows, contents});
     }
     b->ArgNames({"rows", "contents_mode"});
 }
@@ -289,7 +335,8 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     // Per-row cost of 1000 rows against 10 rows, each way of sizing the columns.
     auto& perRow = tago::PerRow();
-    for (const char* what : {"list", "pay", "list/contents-mode", "pay/contents-mode"}) {
+    for (const char* what : {"list", "pay", "list/contents-mode", "pay/contents-mode", "cpu/list",
+                             "cpu/pay", "cpu/list/contents-mode", "cpu/pay/contents-mode"}) {
         const auto small = perRow.find(std::string(what) + "/10");
         const auto large = perRow.find(std::string(what) + "/1000");
         if (small != perRow.end() && large != perRow.end() && small->second > 0)
