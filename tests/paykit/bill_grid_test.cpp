@@ -10,6 +10,7 @@
 #include <QHeaderView>
 
 #include "paykit/bill_grid.h"
+#include "paykit/payment_run.h"
 
 namespace tago {
 namespace {
@@ -100,6 +101,20 @@ TEST(BillGridTest, ColumnsFollowTheirWidestCellAndSumsTheirRows) {
     grid.horizontalHeader()->setFont(bigger);
     EXPECT_GT(grid.columnWidth(colTagihan), before);
     ExpectColumnsFitContents(grid, "bigger font");
+}
+
+// Rows sharing a value form one group, groups in the order their first row was listed, rows in
+// grid order within a group.
+TEST(BillGridTest, RowGroupsInListingOrder) {
+    BillGrid grid("sgTest", Columns(), nullptr);
+    for (const char* key : {"7", "3", "7", "", "3", "9", ""}) {
+        const int row = grid.AddRow();
+        grid.SetCell(row, colNama, key);
+    }
+    EXPECT_EQ(RowGroups(grid, colNama),
+              (std::vector<std::vector<int>>{{0, 2}, {1, 4}, {3, 6}, {5}}));
+    grid.ClearRows();
+    EXPECT_TRUE(RowGroups(grid, colNama).empty());
 }
 
 }  // namespace
