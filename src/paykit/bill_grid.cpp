@@ -37,6 +37,17 @@ BillGrid::BillGrid(const char* objectName, std::vector<GridColumn> columns, QWid
         *this, [this](const QModelIndex& index) { return CellWidth(index); },
         [this](const QModelIndex& index) { return CellAmount(index.row(), index.column()); },
         std::move(summed));
+    QAbstractItemModel* rows = model();
+    connect(rows, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) {
+                if (first != rowCount() - (last - first + 1)) reshaped_ = true;
+            });
+    connect(rows, &QAbstractItemModel::modelReset, this, [this] { reshaped_ = true; });
+    connect(rows, &QAbstractItemModel::layoutChanged, this, [this] { reshaped_ = true; });
+    connect(rows, &QAbstractItemModel::rowsRemoved, this, [this] { reshaped_ = true; });
+    connect(rows, &QAbstractItemModel::rowsMoved, this, [this] { reshaped_ = true; });
+    connect(rows, &QAbstractItemModel::columnsInserted, this, [this] { reshaped_ = true; });
+    connect(rows, &QAbstractItemModel::columnsRemoved, this, [this] { reshaped_ = true; });
     setAccessibleName(QString::fromLatin1(objectName));
     // A screen reader sees the columns that show, never the stored reply.
     UseVisibleColumnsTable(this);
@@ -76,6 +87,26 @@ int BillGrid::AddRow() {
     SetCell(row, 0, std::to_string(row + 1));
     SetState(row, RowState::Open);
     return row;
+}
+
+void BillGrid::doItemsLayout() {
+    // Listing a batch adds one row per host reply: repainting every row on screen for each
+    // one made listing cost more per row the fuller the grid was. Rows added at the end widen
+    // the scroll range and repaint only the part of the view below the rows laid out before.
+    if (!reshaped_ && rowCount() >= laidOutRows_) {
+        const int top = laidOutRows_ == 0
+                            ? 0
+                            : rowViewportPosition(laidOutRows_ - 1) + rowHeight(laidOutRows_ - 1);
+        laidOutRows_ = rowCount();
+        updateGeometries();
+        if (top < viewport()->height())
+            viewport()->update(0, std::max(top - 1, 0), viewport()->width(),
+                               viewport()->height() - std::max(top - 1, 0));
+        return;
+    }
+    reshaped_ = false;
+    laidOutRows_ = rowCount();
+    QTableWidget::doItemsLayout();
 }
 
 int BillGrid::CellWidth(const QModelIndex& index) const {

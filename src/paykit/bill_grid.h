@@ -63,6 +63,10 @@ class BillGrid : public QTableWidget {
     void ClearRows();
     int Rows() const { return rowCount(); }
 
+    // Rows added at the end leave the rows already on screen as they are painted; any other
+    // change of the rows lays the whole grid out again.
+    void doItemsLayout() override;
+
   signals:
     // The operator ticked or unticked a row's check.
     void rowTicked(int row, bool ticked);
@@ -80,6 +84,8 @@ class BillGrid : public QTableWidget {
     // Owned here, not by the widget: it goes before the model does, and hears nothing of the
     // model's teardown.
     std::unique_ptr<ColumnFit> fit_;
+    int laidOutRows_ = 0;   // rows at the last layout
+    bool reshaped_ = true;  // rows removed, moved or inserted before the end since then
 };
 
 }  // namespace tago

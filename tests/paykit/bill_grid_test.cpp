@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 
 #include "paykit/bill_grid.h"
 #include "paykit/payment_run.h"
@@ -101,6 +105,65 @@ TEST(BillGridTest, ColumnsFollowTheirWidestCellAndSumsTheirRows) {
     grid.horizontalHeader()->setFont(bigger);
     EXPECT_GT(grid.columnWidth(colTagihan), before);
     ExpectColumnsFitContents(grid, "bigger font");
+}
+
+// What the grid shows on the (offscreen) screen, and the grid painted afresh: rows added at the
+// end without a full repaint must leave nothing stale or missing on screen.
+// Lets the pending layouts, resizes and repaints run (each may post the next).
+void Settle() {
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+QImage OnScreen(BillGrid& grid) {
+    return grid.screen()->grabWindow(grid.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+QImage Fresh(BillGrid& grid) {
+    return grid.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+TEST(BillGridTest, WhatIsOnScreenMatchesTheRows) {
+    BillGrid grid("sgTest", Columns(), nullptr);
+    grid.resize(700, 260);
+    grid.show();
+    QApplication::processEvents();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"rows added one by one, past the bottom",
+         [&] {
+             for (int i = 0; i < 30; ++i) {
+                 AddBill(grid, "PELANGGAN " + std::to_string(i), std::to_string(1000 * i), "2.500");
+                 Settle();
+             }
+         }},
+        {"rows marked",
+         [&] {
+             grid.SetState(1, RowState::Paid);
+             grid.SetState(2, RowState::Refused);
+         }},
+        {"a row removed and one added",
+         [&] {
+             grid.RemoveBillRow(0);
+             AddBill(grid, std::string(50, 'N'), "1", "1");
+         }},
+        {"cleared and listed again",
+         [&] {
+             grid.ClearRows();
+             Settle();
+             for (int i = 0; i < 4; ++i) {
+                 AddBill(grid, "BARU " + std::to_string(i), "5.000", "0");
+                 Settle();
+             }
+         }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        Settle();
+        EXPECT_TRUE(OnScreen(grid) == Fresh(grid)) << step.what;
+    }
 }
 
 // Rows sharing a value form one group, groups in the order their first row was listed, rows in
