@@ -226,8 +226,10 @@ void Record(benchmark::State& state, const std::string& what, double seconds, do
     state.counters["cpu_ms_per_row"] = cpuPerRow * 1e3;
     state.counters["max_gap_ms"] = gap.first;
     state.counters["max_gap_cpu_ms"] = gap.second;
-    PerRow()[what + (state.range(1) != 0 ? "/contents-mode" : "") + "/" + std::to_string(rows)] =
-        perRow;
+    const std::string key =
+        what + (state.range(1) != 0 ? "/contents-mode" : "") + "/" + std::to_string(rows);
+    PerRow()[key] = perRow;
+    PerRow()["cpu/" + key] = cpuPerRow;
 }
 
 void BM_ListMembers(benchmark::State& state) {
