@@ -2,14 +2,17 @@
 #
 # - A compiler cache when one is installed (the launcher also sets its base folder, so a second
 #   clone on the same machine reuses what the first compiled).
-# - Precompiled headers: the standard, Qt and GoogleTest headers nearly every file includes are
-#   parsed once per set instead of once per file. Three sets, each compiled once in a home target
+# - Precompiled headers (TAGO_PCH, off by default, see below): the standard, Qt and GoogleTest
+#   headers nearly every file includes are parsed once per set instead of once per file. Three sets, each compiled once in a home target
 #   and reused by every target of its kind (same compiler flags everywhere: -fPIC, C++20):
 #   Qt Core only, Qt Widgets, and tests (Widgets + GoogleTest). A target gets the widest set
 #   whose libraries it links anyway, so no file sees a declaration its target would not have.
 
 option(TAGO_CCACHE "Compile through ccache when it is installed" ON)
-option(TAGO_PCH "Precompile the headers every target uses" ON)
+# Off by default: with the headers precompiled, GCC 12 reports -Warray-bounds false positives
+# inside the standard library's string copies (suppressed as system-header warnings without
+# them), and the build must stay free of warnings. Saves about a quarter of the compile time.
+option(TAGO_PCH "Precompile the headers every target uses" OFF)
 
 if(TAGO_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   find_program(TAGO_CCACHE_PROGRAM ccache)
