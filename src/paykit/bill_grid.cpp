@@ -3,6 +3,7 @@
 #include <QBrush>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QStyleOptionViewItem>
 
 #include "paykit/grid_accessible.h"
 
@@ -44,8 +45,25 @@ BillGrid::BillGrid(const char* objectName, std::vector<GridColumn> columns, QWid
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     if (responseColumn_ >= 0) setColumnHidden(responseColumn_, true);
+    std::vector<bool> summed;
+    for (const GridColumn& column : columns_)
+        summed.push_back(column.kind == GridColumn::Amount);
+    fit_ = std::make_unique<ColumnFit>(
+        *this, [this](const QModelIndex& index) { return CellWidth(index); },
+        [this](const QModelIndex& index) { return CellAmount(index.row(), index.column()); },
+        std::move(summed));
+    QAbstractItemModel* rows = model();
+    connect(rows, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) {
+                if (first != rowCount() - (last - first + 1)) reshaped_ = true;
+            });
+    connect(rows, &QAbstractItemModel::modelReset, this, [this] { reshaped_ = true; });
+    connect(rows, &QAbstractItemModel::layoutChanged, this, [this] { reshaped_ = true; });
+    connect(rows, &QAbstractItemModel::rowsRemoved, this, [this] { reshaped_ = true; });
+    connect(rows, &QAbstractItemModel::rowsMoved, this, [this] { reshaped_ = true; });
+    connect(rows, &QAbstractItemModel::columnsInserted, this, [this] { reshaped_ = true; });
+    connect(rows, &QAbstractItemModel::columnsRemoved, this, [this] { reshaped_ = true; });
     setAccessibleName(QStringLiteral("Daftar tagihan"));
     // A screen reader sees the columns that show, never the stored reply.
     UseVisibleColumnsTable(this);
@@ -87,6 +105,32 @@ int BillGrid::AddRow() {
     return row;
 }
 
+void BillGrid::doItemsLayout() {
+    // Listing a batch adds one row per host reply: repainting every row on screen for each
+    // one made listing cost more per row the fuller the grid was. Rows added at the end widen
+    // the scroll range and repaint only the part of the view below the rows laid out before.
+    if (!reshaped_ && rowCount() >= laidOutRows_) {
+        const int top = laidOutRows_ == 0
+                            ? 0
+                            : rowViewportPosition(laidOutRows_ - 1) + rowHeight(laidOutRows_ - 1);
+        laidOutRows_ = rowCount();
+        updateGeometries();
+        if (top < viewport()->height())
+            viewport()->update(0, std::max(top - 1, 0), viewport()->width(),
+                               viewport()->height() - std::max(top - 1, 0));
+        return;
+    }
+    reshaped_ = false;
+    laidOutRows_ = rowCount();
+    QTableWidget::doItemsLayout();
+}
+
+int BillGrid::CellWidth(const QModelIndex& index) const {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    return itemDelegateForIndex(index)->sizeHint(option, index).width();
+}
+
 std::string BillGrid::Cell(int row, int column) const {
     const QTableWidgetItem* it = item(row, column);
     return it == nullptr ? std::string() : FromQString(it->text());
@@ -106,6 +150,7 @@ Money BillGrid::CellAmount(int row, int column) const {
 }
 
 Money BillGrid::ColumnSum(int column) const {
+    if (fit_->Summed(column)) return fit_->Sum(column);
     Money sum = 0;
     for (int row = 0; row < rowCount(); ++row)
         sum += CellAmount(row, column);

@@ -4,6 +4,7 @@
 // later press pays a row twice.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include <QTableWidget>
 
 #include "core/text.h"
+#include "paykit/column_fit.h"
 
 namespace tago {
 
@@ -66,18 +68,29 @@ class BillGrid : public QTableWidget {
     void ClearRows();
     int Rows() const { return rowCount(); }
 
+    // Rows added at the end leave the rows already on screen as they are painted; any other
+    // change of the rows lays the whole grid out again.
+    void doItemsLayout() override;
+
   signals:
     // The operator ticked or unticked a row's check.
     void rowTicked(int row, bool ticked);
 
   private:
     QTableWidgetItem* ItemAt(int row, int column);
+    // The width the view's delegate asks for the cell, as a header in contents mode measures it.
+    int CellWidth(const QModelIndex& index) const;
     void Renumber();
 
     std::vector<GridColumn> columns_;
     int responseColumn_ = -1;
     int checkColumn_ = -1;
     bool filling_ = false;
+    // Owned here, not by the widget: it goes before the model does, and hears nothing of the
+    // model's teardown.
+    std::unique_ptr<ColumnFit> fit_;
+    int laidOutRows_ = 0;   // rows at the last layout
+    bool reshaped_ = true;  // rows removed, moved or inserted before the end since then
 };
 
 }  // namespace tago

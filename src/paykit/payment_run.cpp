@@ -1,6 +1,7 @@
 #include "paykit/payment_run.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "context/app_context.h"
 #include "core/operator_messages.h"
@@ -114,17 +115,15 @@ bool MarkOpenUnknown(const AppContext& ctx, BillGrid& grid, int row, std::string
 }
 
 std::vector<std::vector<int>> RowGroups(const BillGrid& grid, int groupColumn) {
-    std::vector<std::string> keys;
+    // Each group's place by its value: a batch of a thousand single-row groups stays linear.
+    std::unordered_map<std::string, std::size_t> places;
     std::vector<std::vector<int>> groups;
     for (int row = 0; row < grid.Rows(); ++row) {
-        const std::string key = grid.Cell(row, groupColumn);
-        const auto at = std::find(keys.begin(), keys.end(), key);
-        if (at == keys.end()) {
-            keys.push_back(key);
+        const auto [at, added] = places.try_emplace(grid.Cell(row, groupColumn), groups.size());
+        if (added)
             groups.push_back({row});
-        } else {
-            groups[static_cast<std::size_t>(at - keys.begin())].push_back(row);
-        }
+        else
+            groups[at->second].push_back(row);
     }
     return groups;
 }
