@@ -352,6 +352,8 @@ TEST(RunEndingTest, SuccessTextOnlyWithoutAnUnknownOutcome) {
         EXPECT_EQ(demo.ui.Last().text, c.success ? done : UnknownInRunText()) << first;
         EXPECT_EQ(demo.SuccessShownSince(0).empty(), !c.success) << first;
     }
+}
+
 // A bill list read without its colours: named as a list, each row's state in words on each of
 // its cells, the check turned through the tree, and a row back to open says nothing.
 TEST(BillGridTest, RowStatesInWordsAndChecksThroughTheTree) {
