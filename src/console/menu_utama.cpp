@@ -186,7 +186,11 @@ void TF_MenuUtama::BuildLeftColumn() {
                 button->setAccessibleName("kosong");
             }
             button->setStyleSheet("text-align: left; padding: 2px;");
+            // A caption longer than the column is cut at its edge; it never widens the column,
+            // which would scroll every header sideways when the item takes the focus.
+            button->setSizePolicy(QSizePolicy::Ignored, button->sizePolicy().verticalPolicy());
             if (!def.items[i].hint.empty()) button->setToolTip(ToQString(def.items[i].hint));
+            else button->setToolTip(ToQString(def.items[i].caption));
             itemsLayout->addWidget(button);
             bar.buttons.push_back(button);
             const std::string name = def.name;
