@@ -138,17 +138,6 @@ void TellUnknown(AppContext& ctx, const PaymentAsk& ask, const JournalPayment& e
 
 }  // namespace
 
-void ReportUnknownOutcome(AppContext& ctx, const PaymentAsk& ask, std::string_view reason,
-                          std::string_view area) {
-    JournalPayment entry = EntryOf(ctx, ask);
-    entry.stan = ctx.engine.LastRequestKeys().stan;
-    entry.rrn = ctx.engine.LastRequestKeys().rrn;
-    const bool journaled =
-        ctx.journal.RecordSending(entry) &&
-        ctx.journal.RecordOutcome(entry.id, JournalState::Unknown, reason, ctx.clock.Now());
-    TellUnknown(ctx, ask, entry, journaled, area);
-}
-
 PaymentResult PayOnce(AppContext& ctx, const PaymentAsk& ask, std::string_view area) {
     PaymentResult result;
     if (!WorkingFolderReady(ctx, area)) return result;  // not sent

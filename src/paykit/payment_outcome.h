@@ -77,10 +77,6 @@ bool SettleOpenUnknown(AppContext& ctx, std::string_view customerKey, JournalSta
 // told here, the same on every screen; paid and refused outcomes are the caller's to show.
 PaymentResult PayOnce(AppContext& ctx, const PaymentAsk& ask, std::string_view area = kProductArea);
 
-// Journals an unknown outcome and tells the operator; for screens whose payment does not go
-// through PayOnce (a status check that cannot tell, a custom exchange).
-void ReportUnknownOutcome(AppContext& ctx, const PaymentAsk& ask, std::string_view reason,
-                          std::string_view area = kProductArea);
 
 // Whether a payment turned unknown, or was held back by an open unknown one, since the watch
 // was made: a run or a screen's step in which that happened must not end on a success text.
