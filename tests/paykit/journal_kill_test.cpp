@@ -35,17 +35,7 @@ TEST(PayingChild, PaysAndWaitsForTheHost) {
         &error);
     ASSERT_NE(context, nullptr) << error;
     AppContext& c = *context;
-    c.config.CaId = "QAL";
-    c.config.IdPP = "QAL0001";
-    c.startup.PanValue = "00";
-    c.startup.AppVersion = "2.0.0.1";
-    c.session.UserId = "kasir1";
-    c.session.Password = "rahasia1";
-    c.session.LoggedIn = true;
-    c.session.SessionToken = "TKN-DEMO-0001";
-    c.session.TerminalId = "T0000001";
-    c.session.MerchantType = "5111";
-    c.session.PPName = "TOKO MAJU JAYA";
+    test::LogInDemoCounter(c);
     c.channelState.ServiceEndpoint[1] = endpoint.toStdString();
     c.channel.SelectEndpoint(endpoint.toStdString());
     const ProductReply inquiry =

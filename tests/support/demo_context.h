@@ -18,6 +18,8 @@
 #include "sim/console.h"
 #include "sim/demo_host.h"
 #include "sim/deposit.h"
+#include "sim/flight.h"
+#include "sim/insurance.h"
 #include "sim/messages.h"
 #include "sim/multi_payment.h"
 #include "sim/pln.h"
@@ -31,14 +33,29 @@
 #include "sim/single_bill.h"
 #include "sim/train.h"
 #include "sim/water_telecom.h"
-#include "sim/flight.h"
-#include "sim/insurance.h"
 #include "support/fake_platform.h"
 #include "support/fixed_clock.h"
 #include "support/fixtures.h"
 #include "support/scripted_operator.h"
 
 namespace tago::test {
+
+// The demo counter QAL0001 with operator kasir1 logged in, on any context (also one a test
+// builds itself, such as a child process's).
+inline void LogInDemoCounter(AppContext& c) {
+    c.config.CaId = "QAL";
+    c.config.IdPP = "QAL0001";
+    c.startup.PanValue = "00";
+    c.startup.AppVersion = "2.0.0.1";
+    c.session.UserId = "kasir1";
+    c.session.Password = "rahasia1";
+    c.session.LoggedIn = true;
+    c.session.SessionToken = "TKN-DEMO-0001";
+    c.session.TerminalId = "T0000001";
+    c.session.MerchantType = "5111";
+    c.session.PPName = "TOKO MAJU JAYA";
+    c.session.PPCity = "BANDUNG";
+}
 
 // 2024-05-17 10:30:45.123: element 7 "0517103045".
 inline QDateTime DemoInstant() {
@@ -56,21 +73,7 @@ class TestContext {
     }
 
     // The demo counter QAL0001 with operator kasir1 logged in.
-    void LogIn() {
-        AppContext& c = *context;
-        c.config.CaId = "QAL";
-        c.config.IdPP = "QAL0001";
-        c.startup.PanValue = "00";
-        c.startup.AppVersion = "2.0.0.1";
-        c.session.UserId = "kasir1";
-        c.session.Password = "rahasia1";
-        c.session.LoggedIn = true;
-        c.session.SessionToken = "TKN-DEMO-0001";
-        c.session.TerminalId = "T0000001";
-        c.session.MerchantType = "5111";
-        c.session.PPName = "TOKO MAJU JAYA";
-        c.session.PPCity = "BANDUNG";
-    }
+    void LogIn() { LogInDemoCounter(*context); }
 
     AppContext& ctx() { return *context; }
 
@@ -122,8 +125,7 @@ class TestContext {
     // The activity log's lines in clear, without their time stamps.
     std::vector<std::string> ActivityLines() const {
         std::vector<std::string> lines;
-        for (const std::string& line :
-             Explode("\r\n", ReadFile(context->log.ActivityLogPath())))
+        for (const std::string& line : Explode("\r\n", ReadFile(context->log.ActivityLogPath())))
             if (line.size() > 24)
                 lines.push_back(
                     UnscrambleText(line.substr(24), context->site.LogKey()).value_or("?"));
@@ -179,14 +181,12 @@ class DemoHostContext : public TestContext {
         singleBill.Register(host->Handlers());
         if (!train.Load(SourcePath("sim/data"), &error)) started = false, startError = error;
         train.Register(host->Handlers());
-        if (!waterTelecom.Load(SourcePath("sim/data"), &error))
-            started = false, startError = error;
+        if (!waterTelecom.Load(SourcePath("sim/data"), &error)) started = false, startError = error;
         waterTelecom.Register(host->Handlers());
         if (!collectiveBills.Load(SourcePath("sim/data"), &error))
             started = false, startError = error;
         collectiveBills.Register(host->Handlers());
-        if (!multiPayment.Load(SourcePath("sim/data"), &error))
-            started = false, startError = error;
+        if (!multiPayment.Load(SourcePath("sim/data"), &error)) started = false, startError = error;
         multiPayment.Register(host->Handlers());
         sim::RegisterReportFiles(host->Handlers());
         collective.Register(host->Handlers());
@@ -228,20 +228,20 @@ class DemoHostContext : public TestContext {
     const std::vector<std::string>& Received() const { return host->ReceivedBodies(); }
 
     sim::DemoProducts products;
-    sim::DemoPln pln;  // electricity customers, on top of products
-    sim::DemoPlnPrepaid prepaid;  // electricity tokens and non-bill charges, on top of pln
-    sim::DemoPrepaid credit;  // phone credit, data packages and game vouchers
-    sim::DemoSingleBill singleBill;  // BPJS, gas, property and vehicle tax, on top of pln
-    sim::DemoTrain train;  // trains, on top of products
+    sim::DemoPln pln;                    // electricity customers, on top of products
+    sim::DemoPlnPrepaid prepaid;         // electricity tokens and non-bill charges, on top of pln
+    sim::DemoPrepaid credit;             // phone credit, data packages and game vouchers
+    sim::DemoSingleBill singleBill;      // BPJS, gas, property and vehicle tax, on top of pln
+    sim::DemoTrain train;                // trains, on top of products
     sim::DemoWaterTelecom waterTelecom;  // water and telecom customers, on top of those
     sim::DemoCollective collective;
     sim::DemoCollectiveBills collectiveBills;  // the collectives' members' bills, on top of those
-    sim::DemoSession session;  // login, password policy, registration
-    sim::DemoMessages messages;  // the helpdesk conversations ("624")
-    sim::DemoDeposit deposit;    // deposit tickets ("637") and the information picture ("621")
-    sim::DemoReports reports;  // the payment report's files ("509")
-    sim::DemoReprint reprint;  // kept transaction messages for reprints ("502", "644")
-    sim::DemoFlight flight;    // flights, on top of products
+    sim::DemoSession session;                  // login, password policy, registration
+    sim::DemoMessages messages;                // the helpdesk conversations ("624")
+    sim::DemoDeposit deposit;      // deposit tickets ("637") and the information picture ("621")
+    sim::DemoReports reports;      // the payment report's files ("509")
+    sim::DemoReprint reprint;      // kept transaction messages for reprints ("502", "644")
+    sim::DemoFlight flight;        // flights, on top of products
     sim::DemoInsurance insurance;  // insurance persons and policies, multi-finance contracts
     sim::DemoMultiPayment multiPayment;  // bills in the multi-payment mode, on top of the others
     std::unique_ptr<sim::DemoHost> host;
